@@ -1,0 +1,9 @@
+#pragma once
+
+#include <iostream>
+
+// Holds the whole dialogue: prompts, reads numbers until -1 or the end of
+// input, and answers each. Returns the exit status: 0, or 1 when the output
+// cannot be written or the input cannot be read, which `err` then names.
+int run_prompt_loop(std::istream& in = std::cin, std::ostream& out = std::cout,
+                    std::ostream& err = std::cerr);
