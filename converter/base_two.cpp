@@ -7,8 +7,7 @@ namespace {
 
 constexpr const char* header_text = "In base two, that is...";
 
-constexpr std::array<std::int32_t, 12> weights{2048, 1024, 512, 256, 128, 64,
-                                               32,   16,   8,   4,   2,   1};
+constexpr std::array<std::int32_t, 12> weights{2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1};
 
 }  // namespace
 

@@ -40,22 +40,19 @@ TEST_P(PrintBaseTwoDigits, WritesTwelveDigitsMostSignificantFirst)
     EXPECT_EQ(rendered(GetParam().number), header + GetParam().digits + "\n\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeNumbers, PrintBaseTwoDigits,
-                         testing::Values(digits_case{0, "000000000000"},
-                                         digits_case{4095, "111111111111"},
-                                         digits_case{2048, "100000000000"},
-                                         digits_case{2047, "011111111111"},
-                                         digits_case{1, "000000000001"},
-                                         digits_case{5, "000000000101"},
-                                         digits_case{10, "000000001010"}));
+INSTANTIATE_TEST_SUITE_P(
+    EdgeNumbers, PrintBaseTwoDigits,
+    testing::Values(digits_case{0, "000000000000"}, digits_case{4095, "111111111111"},
+                    digits_case{2048, "100000000000"}, digits_case{2047, "011111111111"},
+                    digits_case{1, "000000000001"}, digits_case{5, "000000000101"},
+                    digits_case{10, "000000001010"}));
 
 TEST(PrintBaseTwo, FlushesAfterEachLineEnd)
 {
     flush_recorder buffer;
     std::ostream out(&buffer);
     print_base_two(10, out);
-    EXPECT_EQ(buffer.pieces(),
-              (std::vector<std::string>{header, "000000001010\n", "\n"}));
+    EXPECT_EQ(buffer.pieces(), (std::vector<std::string>{header, "000000001010\n", "\n"}));
     EXPECT_EQ(buffer.unflushed(), "");
 }
 

@@ -1,6 +1,7 @@
-"""Faults of the real executable's surroundings: output that cannot be
-written and input that cannot be read must end the run at once with exit
-status 1 and one line on standard error."""
+"""Faults of the real executable's surroundings and inputs that push it:
+output that cannot be written and input that cannot be read end the run at
+once with exit status 1 and one line on standard error; huge inputs go
+through in bounded memory."""
 
 import os
 import signal
@@ -69,6 +70,84 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot read standard input")
         self.assertNotIn(b"Program terminated!", result.stdout)
+
+    def test_reader_goes_away(self):
+        # As in `yes 5 | base2 | head -c 100`: base2 must not outlive its reader.
+        writer = endless_numbers()
+        program = subprocess.Popen([EXECUTABLE], stdin=writer.stdout, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        writer.stdout.close()
+        try:
+            self.assertEqual(len(program.stdout.read(100)), 100)
+            program.stdout.close()
+            status = program.wait(timeout=DEADLINE)
+        finally:
+            program.kill()
+            writer.kill()
+            writer.wait()
+        self.assertIn(status, (1, -signal.SIGPIPE))
+
+
+MIB = 1024 * 1024
+INPUT_SIZE = 20 * MIB
+
+
+def peak_memory(input_path):
+    """Runs base2 on a file; returns its exit status and peak resident bytes.
+
+    GNU time measures it: a child's peak includes its parent's memory from
+    before the exec, and time's is small where this script's is not."""
+    # Under AddressSanitizer freed memory is held back to catch its use;
+    # that memory is the sanitizer's, not the program's.
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=0"
+    with tempfile.NamedTemporaryFile() as report, open(input_path, "rb") as source:
+        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, EXECUTABLE],
+                                stdin=source, stdout=subprocess.DEVNULL, env=environment,
+                                timeout=60)
+        return result.returncode, int(report.read().split()[-1]) * 1024
+
+
+class MemoryTest(unittest.TestCase):
+    """Memory must not grow with the input; a number's digits alone may."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.baseline = cls.run_on(b"-1")[1]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    @classmethod
+    def run_on(cls, content):
+        path = os.path.join(cls.directory.name, "input")
+        with open(path, "wb") as target:
+            target.write(content)
+        return peak_memory(path)
+
+    def assert_bounded(self, content, allowance):
+        status, peak = self.run_on(content)
+        self.assertEqual(status, 0)
+        self.assertLessEqual(peak, self.baseline + allowance,
+                             "peak %.1f MiB, baseline %.1f MiB" % (peak / MIB, self.baseline / MIB))
+
+    def test_junk_words(self):
+        self.assert_bounded(b"abcdefghi " * (INPUT_SIZE // 10), 4 * MIB)
+
+    def test_one_long_word(self):
+        self.assert_bounded(b"x" * INPUT_SIZE, 4 * MIB)
+
+    def test_white_space(self):
+        self.assert_bounded(b" \t\r\n" * (INPUT_SIZE // 4), 4 * MIB)
+
+    def test_leading_zeros(self):
+        self.assert_bounded(b"0" * INPUT_SIZE + b"5", 4 * MIB)
+
+    def test_long_number(self):
+        # The digits are kept once for the echo; growing them may double that.
+        self.assert_bounded(b"7" * INPUT_SIZE, 2 * INPUT_SIZE + 4 * MIB)
 
 
 if __name__ == "__main__":

@@ -72,8 +72,8 @@ const dialogue_case dialogue_cases[] = {
     {"below_minus_one", "-2\n-1\n", prompt + echo("-2") + negative + prompt + quit},
     {"zero_is_accepted", "0\n-1\n", prompt + echo("0") + base_two("000000000000") + prompt + quit},
     {"range_limits", "4095\n4096\n-1\n",
-     prompt + echo("4095") + base_two("111111111111") + prompt + echo("4096") + too_large +
-         prompt + quit},
+     prompt + echo("4095") + base_two("111111111111") + prompt + echo("4096") + too_large + prompt +
+         quit},
     {"plus_sign", "+7\n-1\n", prompt + echo("7") + base_two("000000000111") + prompt + quit},
     {"minus_zero", "-0\n-1\n", prompt + echo("0") + base_two("000000000000") + prompt + quit},
     {"leading_zeros_stay_decimal", "010\n-1\n",
@@ -85,8 +85,10 @@ const dialogue_case dialogue_cases[] = {
          base_two("000000001100") + prompt + quit},
     {"blank_lines_and_blanks", "\n\n  \t 5\n-1\n",
      prompt + echo("5") + base_two("000000000101") + prompt + quit},
-    {"c_locale_white_space", "\v5\f\r\t-1", prompt + echo("5") + base_two("000000000101") + prompt + quit},
-    {"windows_line_ends", "10\r\n-1\r\n", prompt + echo("10") + base_two("000000001010") + prompt + quit},
+    {"c_locale_white_space", "\v5\f\r\t-1",
+     prompt + echo("5") + base_two("000000000101") + prompt + quit},
+    {"windows_line_ends", "10\r\n-1\r\n",
+     prompt + echo("10") + base_two("000000001010") + prompt + quit},
     {"letters_after_a_number", "12abc\n-1\n",
      prompt + echo("12") + base_two("000000001100") + prompt + not_a_number + prompt + quit},
     {"hex_prefix_is_not_read", "0x1F\n-1\n",
@@ -98,7 +100,8 @@ const dialogue_case dialogue_cases[] = {
      prompt + not_a_number + prompt + echo("5") + base_two("000000000101") + prompt + quit},
     {"two_signs", "+-5\n-1\n", prompt + not_a_number + prompt + quit},
     {"minus_after_digits_starts_a_number", "3-4\n-1\n",
-     prompt + echo("3") + base_two("000000000011") + prompt + echo("-4") + negative + prompt + quit},
+     prompt + echo("3") + base_two("000000000011") + prompt + echo("-4") + negative + prompt +
+         quit},
     {"control_bytes_are_not_echoed", "\x1b[2J\n-1\n", prompt + not_a_number + prompt + quit},
     {"nul_byte_is_a_word", std::string("\0 -1", 4), prompt + not_a_number + prompt + quit},
     {"empty_input", "", prompt + end_of_input},
@@ -107,7 +110,8 @@ const dialogue_case dialogue_cases[] = {
      prompt + echo("5") + base_two("000000000101") + prompt + end_of_input},
     {"end_after_a_complaint", "-7\n", prompt + echo("-7") + negative + prompt + end_of_input},
     {"lone_sign_at_end", "+", prompt + not_a_number + prompt + end_of_input},
-    {"beyond_32_bits_above", "99999999999\n-1\n", prompt + echo("99999999999") + too_large + prompt + quit},
+    {"beyond_32_bits_above", "99999999999\n-1\n",
+     prompt + echo("99999999999") + too_large + prompt + quit},
     {"beyond_32_bits_below", "-99999999999\n-1\n",
      prompt + echo("-99999999999") + negative + prompt + quit},
     {"many_zeros_then_minus_one", "-0000000000000001", prompt + quit},
@@ -133,7 +137,8 @@ TEST(DialogueLongInput, LongNumberIsEchoedExactly)
 {
     const std::string digits = "1" + std::string(100000, '2');
     EXPECT_EQ(run(digits + " -1").out, prompt + echo(digits) + too_large + prompt + quit);
-    EXPECT_EQ(run("-" + digits + " -1").out, prompt + echo("-" + digits) + negative + prompt + quit);
+    EXPECT_EQ(run("-" + digits + " -1").out,
+              prompt + echo("-" + digits) + negative + prompt + quit);
     EXPECT_EQ(run(std::string(100000, '0') + "42 -1").out,
               prompt + echo("42") + base_two("000000101010") + prompt + quit);
 }
@@ -180,7 +185,8 @@ TEST(DialogueFlushing, ComplaintAboutAWordArrivesWithTheNextPrompt)
     std::ostringstream err;
 
     EXPECT_EQ(run_prompt_loop(in, out, err), 0);
-    EXPECT_EQ(output.pieces(), (std::vector<std::string>{prompt, not_a_number + prompt, end_of_input}));
+    EXPECT_EQ(output.pieces(),
+              (std::vector<std::string>{prompt, not_a_number + prompt, end_of_input}));
 }
 
 void expect_one_error_line(const std::string& err, const std::string& problem)

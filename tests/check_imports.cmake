@@ -1,0 +1,17 @@
+# Checks that EXECUTABLE imports only DLLs that every Windows has, so that
+# the one file runs alone.
+execute_process(COMMAND ${OBJDUMP} -p ${EXECUTABLE}
+    OUTPUT_VARIABLE headers
+    RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${OBJDUMP} failed on ${EXECUTABLE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+foreach(import IN LISTS imports)
+    string(REPLACE "DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll MATCHES "^(kernel32|msvcrt|user32|advapi32|ntdll)\\.dll$")
+        message(FATAL_ERROR "${EXECUTABLE} needs ${dll}, which Windows does not ship")
+    endif()
+endforeach()
+message(STATUS "imports: ${imports}")

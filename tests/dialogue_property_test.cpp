@@ -1,0 +1,129 @@
+#include "converter/prompt_loop.hpp"
+
+#include "dialogue_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Words of every kind the dialogue meets, so random inputs reach each path.
+std::string random_word(std::mt19937& random)
+{
+    const auto pick = [&](int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text.push_back(static_cast<char>('0' + pick(10)));
+        }
+        return text;
+    };
+    switch (pick(9)) {
+    case 0:
+        return std::to_string(pick(4096));
+    case 1:
+        return "-" + std::to_string(2 + pick(5000));
+    case 2:
+        return std::to_string(4096 + pick(100000));
+    case 3:
+        return std::string(pick(2) == 0 ? "+" : "-") +
+               std::string(static_cast<std::size_t>(pick(4)), '0') + digits(1 + pick(3));
+    case 4:
+        return digits(1 + pick(30));
+    case 5:
+        return std::string(1, "+-"[pick(2)]);
+    case 6:
+        return std::to_string(pick(99)) + "abc"[pick(3)] + std::to_string(pick(99));
+    case 7: {
+        std::string bytes;
+        for (int i = 0, n = 1 + pick(6); i < n; ++i) {
+            bytes.push_back(static_cast<char>(pick(256)));
+        }
+        return bytes;
+    }
+    default:
+        return "-1";
+    }
+}
+
+std::string random_white_space(std::mt19937& random)
+{
+    static const std::string white = " \t\n\r\v\f";
+    std::string text;
+    for (int i = 0, n = std::uniform_int_distribution<int>(0, 3)(random); i < n; ++i) {
+        text.push_back(
+            white[std::uniform_int_distribution<std::size_t>(0, white.size() - 1)(random)]);
+    }
+    return text;
+}
+
+std::size_t count_non_white(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return std::string(" \t\n\r\v\f").find(c) == std::string::npos;
+    }));
+}
+
+std::size_t count_prompts(const std::string& output)
+{
+    std::size_t count = 0;
+    for (std::size_t at = output.find("(-1 to quit): "); at != std::string::npos;
+         at = output.find("(-1 to quit): ", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(DialogueProperty, RandomInputsGiveWholeDialogues)
+{
+    std::mt19937 random(20261222);
+    for (int run = 0; run < 3000; ++run) {
+        std::string input;
+        for (int i = 0, n = std::uniform_int_distribution<int>(0, 12)(random); i < n; ++i) {
+            input += random_white_space(random) + random_word(random);
+        }
+        input += random_white_space(random);
+
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(run_prompt_loop(in, out, err), 0) << testing::PrintToString(input);
+        ASSERT_EQ(dialogue_fault(out.str()), "") << testing::PrintToString(input);
+        ASSERT_EQ(err.str(), "");
+        // Every cycle but the last takes at least one character of the input.
+        ASSERT_LE(count_prompts(out.str()), count_non_white(input) + 1)
+            << testing::PrintToString(input);
+    }
+}
+
+TEST(DialogueCheck, RejectsBrokenDialogues)
+{
+    const std::string prompt = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
+    const std::string quit = prompt + "\nYou entered: -1\n\nProgram terminated!";
+    const std::string ten =
+        prompt + "\nYou entered: 10\n\nIn base two, that is...\n000000001010\n\n";
+    EXPECT_EQ(dialogue_fault(ten + quit), "");
+    EXPECT_EQ(dialogue_fault(prompt + "\nProgram terminated!"), "");
+    for (const std::string& broken : {
+             std::string(),
+             ten,
+             ten.substr(0, ten.size() - 1) + quit,
+             prompt + "\nYou entered: 10\n\nIn base two, that is...\n000000001011\n\n" + quit,
+             prompt + "\nYou entered: 010\n\nIn base two, that is...\n000000001010\n\n" + quit,
+             prompt + "\nYou entered: -0\n\nIn base two, that is...\n000000000000\n\n" + quit,
+             prompt + "\nYou entered: 4096\n\nNo negative numbers, please!\n\n" + quit,
+             prompt + "\nYou entered: -2\n\nPlease do not exceed an input of 4095!\n\n" + quit,
+             quit + "\n",
+             quit + prompt,
+         }) {
+        EXPECT_NE(dialogue_fault(broken), "") << testing::PrintToString(broken);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# Starts a wineserver that stays until `wineserver -k`, then runs PROGRAM
+# once so that the prefix is made and the first real case starts warm.
+# What stays running must not hold the test's output open, or CTest would
+# wait for it: their output goes to files.
+set(log ${CMAKE_CURRENT_BINARY_DIR}/wine-start.log)
+file(MAKE_DIRECTORY ${PREFIX})
+execute_process(COMMAND ${WINESERVER} -p
+    INPUT_FILE /dev/null OUTPUT_FILE ${log} ERROR_FILE ${log}
+    RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "wineserver -p failed: ${status}")
+endif()
+execute_process(COMMAND ${PROGRAM}
+    INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/transcripts/quit_at_once.in
+    OUTPUT_FILE ${log}.out
+    ERROR_FILE ${log}
+    RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    file(READ ${log} errors)
+    message(FATAL_ERROR "first run under Wine failed (${status}): ${errors}")
+endif()

@@ -1,0 +1,30 @@
+# Transcripts of the Windows build under Wine. One persistent wineserver,
+# warmed by a first run, serves every case; a cold start costs seconds.
+find_program(WINESERVER NAMES wineserver wineserver64 HINTS /usr/lib/wine REQUIRED)
+
+set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
+set(wine_environment
+    WINEPREFIX=${wine_prefix}
+    WINEDEBUG=-all
+    # No offer to install Mono or Gecko into the fresh prefix.
+    WINEDLLOVERRIDES=mscoree,mshtml=)
+set(wine ${CMAKE_COMMAND} -E env ${wine_environment})
+
+add_test(NAME wine.start
+    COMMAND ${CMAKE_COMMAND}
+        -DPREFIX=${wine_prefix}
+        "-DWINESERVER=${wine};${WINESERVER}"
+        "-DPROGRAM=${wine};${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:base2>"
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/start_wine.cmake)
+add_test(NAME wine.stop COMMAND ${wine} ${WINESERVER} -k)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+add_transcript_tests(transcript
+    LAUNCHER ${wine} ${CMAKE_CROSSCOMPILING_EMULATOR}
+    LINE_END CRLF
+    FIXTURE wine)
+
+add_test(NAME windows.runs_alone
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake)
