@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -22,9 +23,13 @@ void print_base_two(std::int32_t number, std::ostream& out)
         }
     }
 
-    out << header_text << std::endl;
-    for (const int flag : digit_flags) {
-        out << flag;
+    // Each flag is the single character 0 or 1; the line goes to the stream
+    // in one insertion, not twelve.
+    std::array<char, weights.size()> digit_line{};
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        digit_line[i] = digit_flags[i] == 1 ? '1' : '0';
     }
+    out << header_text << std::endl;
+    out << std::string_view(digit_line.data(), digit_line.size());
     out << std::endl << std::endl;
 }

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int end_of_input = std::istream::traits_type::eof();
+
 // The C locale's white space, so that "\r\n" line ends are skipped too.
 bool is_white_space(int c)
 {
@@ -20,58 +22,62 @@ bool is_sign(int c)
     return c == '+' || c == '-';
 }
 
-void skip_white_space(std::istream& in)
+// Takes characters up to the first that is not white space, and returns it.
+int take_first_after_white_space(std::istream& in)
 {
-    while (is_white_space(in.peek())) {
-        in.ignore();
+    int c = in.get();
+    while (is_white_space(c)) {
+        c = in.get();
     }
+    return c;
 }
 
-// Skips a word character by character, so that no word, however long,
-// takes memory.
+// Takes the rest of a word character by character, so that no word, however
+// long, takes memory.
 void skip_word(std::istream& in)
 {
-    for (int c = in.peek(); c != std::istream::traits_type::eof() && !is_white_space(c);
-         c = in.peek()) {
-        in.ignore();
+    int c = in.get();
+    while (c != end_of_input && !is_white_space(c)) {
+        c = in.get();
     }
 }
 
-// Leading zeros are dropped as they arrive, so only significant digits
-// take memory.
-void read_digits(std::istream& in, std::string& digits)
+// Takes the digits from `first` on; leading zeros are dropped as they
+// arrive, so only significant digits take memory. The character after the
+// last digit is given back for the next read.
+void take_digits(std::istream& in, int first, std::string& digits)
 {
     digits.clear();
-    for (int c = in.peek(); is_digit(c); c = in.peek()) {
-        in.ignore();
+    int c = first;
+    for (; is_digit(c); c = in.get()) {
         if (c != '0' || !digits.empty()) {
             digits.push_back(static_cast<char>(c));
         }
+    }
+    if (c != end_of_input) {
+        in.unget();
     }
     if (digits.empty()) {
         digits = "0";
     }
 }
 
-}  // namespace
-
-read_outcome read_number(std::istream& in, std::string& decimal)
+read_outcome read_untied(std::istream& in, std::string& decimal)
 {
-    skip_white_space(in);
-    const int first = in.peek();
-    if (first == std::istream::traits_type::eof()) {
+    const int first = take_first_after_white_space(in);
+    if (first == end_of_input) {
         return in.bad() ? read_outcome::read_error : read_outcome::end_of_input;
     }
 
-    if (is_sign(first)) {
-        in.ignore();
-    }
-    if (!is_digit(in.peek())) {
-        skip_word(in);
+    const int first_digit = is_sign(first) ? in.get() : first;
+    if (!is_digit(first_digit)) {
+        if (first_digit != end_of_input && !is_white_space(first_digit)) {
+            skip_word(in);
+        }
         return in.bad() ? read_outcome::read_error : read_outcome::not_a_number;
     }
 
-    read_digits(in, decimal);
+    take_digits(in, first_digit, decimal);
     if (in.bad()) {
         return read_outcome::read_error;
     }
@@ -79,4 +85,19 @@ read_outcome read_number(std::istream& in, std::string& decimal)
         decimal.insert(0, 1, '-');
     }
     return read_outcome::number;
+}
+
+}  // namespace
+
+read_outcome read_number(std::istream& in, std::string& decimal)
+{
+    // The tie flushes once, as it would at the first character; untied for
+    // the rest of the read, the stream does not flush again at every one.
+    std::ostream* const tied = in.tie(nullptr);
+    if (tied != nullptr) {
+        tied->flush();
+    }
+    const read_outcome outcome = read_untied(in, decimal);
+    in.tie(tied);
+    return outcome;
 }

@@ -1,0 +1,101 @@
+"""Measures base2 against the floor: the least that its flushing rule
+allows. Prints the median wall-time ratio base2/floor, the write() calls of
+each for the same 1,000-number input, and base2's peak memory for 1,000
+and for 1,000,000 numbers.
+
+usage: python3 bench/run.py [BASE2] [--rounds N]"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TIMED_NUMBERS = 200_000
+
+
+def generate(path, count):
+    with open(path, "w") as target:
+        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(count)],
+                       stdout=target, check=True)
+
+
+def output_of(program, input_path):
+    with open(input_path, "rb") as source:
+        return subprocess.run([program], stdin=source, capture_output=True, check=True).stdout
+
+
+def wall_time(program, input_path):
+    with open(input_path, "rb") as source, open(os.devnull, "wb") as sink:
+        start = time.perf_counter()
+        subprocess.run([program], stdin=source, stdout=sink, check=True)
+        return time.perf_counter() - start
+
+
+def write_calls(program, input_path, directory):
+    report = os.path.join(directory, "strace.txt")
+    with open(input_path, "rb") as source, open(os.devnull, "wb") as sink:
+        subprocess.run(["strace", "-c", "-e", "trace=write", "-o", report, program],
+                       stdin=source, stdout=sink, check=True)
+    with open(report) as lines:
+        for line in lines:
+            fields = line.split()
+            if fields and fields[-1] == "write":
+                return int(fields[3])
+    return 0
+
+
+def peak_memory_kib(program, input_path):
+    with open(input_path, "rb") as source:
+        result = subprocess.run(["/usr/bin/time", "-v", program], stdin=source,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    for line in result.stderr.decode().splitlines():
+        if "Maximum resident set size" in line:
+            return int(line.split()[-1])
+    raise RuntimeError("no peak memory in the output of /usr/bin/time -v")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("base2", nargs="?", default="build/base2")
+    parser.add_argument("--rounds", type=int, default=31)
+    arguments = parser.parse_args()
+    base2 = os.path.abspath(arguments.base2)
+
+    with tempfile.TemporaryDirectory() as directory:
+        floor = os.path.join(directory, "floor")
+        subprocess.run(["cc", "-O2", "-o", floor, os.path.join(HERE, "floor.c")], check=True)
+        inputs = {}
+        for count in (1_000, TIMED_NUMBERS, 1_000_000):
+            inputs[count] = os.path.join(directory, "%d.txt" % count)
+            generate(inputs[count], count)
+
+        for count in (1_000, TIMED_NUMBERS):
+            if output_of(base2, inputs[count]) != output_of(floor, inputs[count]):
+                sys.exit("base2 and the floor differ on %d numbers: no comparison" % count)
+        print("output: base2 and the floor write the same bytes")
+
+        ratios = []
+        for _ in range(arguments.rounds):
+            floor_time = wall_time(floor, inputs[TIMED_NUMBERS])
+            base2_time = wall_time(base2, inputs[TIMED_NUMBERS])
+            ratios.append(base2_time / floor_time)
+        print("wall time, %d numbers to /dev/null: median base2/floor %.3f over %d rounds "
+              "(each %s)" % (TIMED_NUMBERS, statistics.median(ratios), arguments.rounds,
+                             " ".join("%.3f" % r for r in ratios)))
+
+        print("write() calls for 1,000 numbers: base2 %d, floor %d"
+              % (write_calls(base2, inputs[1_000], directory),
+                 write_calls(floor, inputs[1_000], directory)))
+
+        small = peak_memory_kib(base2, inputs[1_000])
+        large = peak_memory_kib(base2, inputs[1_000_000])
+        print("base2 peak memory: %d KiB for 1,000 numbers, %d KiB for 1,000,000 (%+.1f%%)"
+              % (small, large, 100.0 * (large - small) / small))
+
+
+if __name__ == "__main__":
+    main()

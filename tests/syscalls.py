@@ -1,0 +1,63 @@
+"""The system calls of the real executable: output reaches the system in
+exactly the write() calls that flushing at every line end and before every
+read requires, and input is read in blocks, not character by character."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EXECUTABLE = None
+GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "generate.py")
+
+
+def traced_calls(input_path, directory):
+    """Runs base2 under strace; returns its write() calls to standard output
+    and its read() calls from standard input."""
+    log = os.path.join(directory, "strace.log")
+    environment = dict(os.environ)
+    # LeakSanitizer cannot run under a tracer.
+    environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    with open(input_path, "rb") as source:
+        subprocess.run(["strace", "-e", "trace=read,write", "-e", "signal=none", "-o", log,
+                        EXECUTABLE], stdin=source, stdout=subprocess.DEVNULL, env=environment,
+                       check=True, timeout=60)
+    with open(log) as lines:
+        calls = lines.read().splitlines()
+    return ([c for c in calls if c.startswith("write(1,")],
+            [c for c in calls if c.startswith("read(0,")])
+
+
+class SystemCallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.input = os.path.join(cls.directory.name, "numbers.txt")
+        with open(cls.input, "w") as target:
+            subprocess.run([sys.executable, GENERATOR, "1000"], stdout=target, check=True)
+        with open(cls.input) as source:
+            cls.numbers = [int(line) for line in source]
+        cls.writes, cls.reads = traced_calls(cls.input, cls.directory.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def test_one_write_per_flush(self):
+        accepted = sum(1 for n in self.numbers if 0 <= n <= 4095)
+        rejected = sum(1 for n in self.numbers if n < -1 or n > 4095)
+        self.assertEqual(self.numbers[-1], -1)
+        # Accepted: prompt, echo, empty line, header, digits, empty line.
+        # Rejected: prompt, echo, empty line; the complaint goes with the next
+        # prompt. The last cycle: prompt, echo, empty line, farewell.
+        self.assertEqual(len(self.writes), 6 * accepted + 3 * rejected + 4)
+
+    def test_input_read_in_blocks(self):
+        size = os.path.getsize(self.input)
+        self.assertLessEqual(len(self.reads), size // 4096 + 2)
+
+
+if __name__ == "__main__":
+    EXECUTABLE = sys.argv.pop(1)
+    unittest.main()
