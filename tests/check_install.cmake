@@ -1,0 +1,37 @@
+# Installs BUILD_DIR into PREFIX, as `cmake --install` does for users, and
+# checks what lands there: base2 in bin/ answers TRANSCRIPT exactly, and its
+# manual page in share/man/man1/ renders with no warning from groff or man.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    OUTPUT_QUIET
+    RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+set(program ${PREFIX}/bin/base2)
+set(manual ${PREFIX}/share/man/man1/base2.1)
+foreach(installed IN ITEMS ${program} ${manual})
+    if(NOT EXISTS ${installed})
+        message(FATAL_ERROR "${installed} was not installed")
+    endif()
+endforeach()
+
+execute_process(COMMAND ${program}
+    INPUT_FILE ${TRANSCRIPT}.in
+    OUTPUT_VARIABLE output
+    RESULT_VARIABLE status)
+file(READ ${TRANSCRIPT}.out expected)
+if(NOT status STREQUAL "0" OR NOT output STREQUAL expected)
+    message(FATAL_ERROR "the installed base2 did not answer ${TRANSCRIPT}.in as expected")
+endif()
+
+foreach(renderer IN ITEMS "${GROFF};-man;-ww;-z" "${MAN};--warnings;-l")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${renderer} ${manual}
+        OUTPUT_QUIET
+        ERROR_VARIABLE warnings
+        RESULT_VARIABLE status)
+    if(NOT status STREQUAL "0" OR NOT warnings STREQUAL "")
+        message(FATAL_ERROR "${renderer} on ${manual} (status ${status}):\n${warnings}")
+    endif()
+endforeach()
