@@ -1,5 +1,6 @@
 #include "converter/base_two.hpp"
 
+#include "dialogue_texts.hpp"
 #include "test_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string header = "In base two, that is...\n";
+using texts::header;
 
 std::string rendered(std::int32_t number)
 {

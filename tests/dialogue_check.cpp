@@ -1,5 +1,7 @@
 #include "dialogue_check.hpp"
 
+#include "dialogue_texts.hpp"
+
 #include <algorithm>
 #include <bitset>
 #include <cstddef>
@@ -7,15 +9,15 @@
 
 namespace {
 
-constexpr std::string_view prompt = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
-constexpr std::string_view echo = "\nYou entered: ";
+using texts::echo;
+using texts::farewell;
+using texts::header;
+using texts::negative;
+using texts::not_a_number;
+using texts::prompt;
+using texts::too_large;
+
 constexpr std::string_view echo_end = "\n\n";
-constexpr std::string_view farewell = "Program terminated!";
-constexpr std::string_view end_of_input = "\nProgram terminated!";
-constexpr std::string_view negative = "No negative numbers, please!\n\n";
-constexpr std::string_view too_large = "Please do not exceed an input of 4095!\n\n";
-constexpr std::string_view not_a_number = "\nPlease enter a whole number!\n\n";
-constexpr std::string_view header = "In base two, that is...\n";
 
 bool is_plain_decimal(std::string_view text)
 {
@@ -39,13 +41,13 @@ bool above_largest(std::string_view number)
 std::string expected_answer(std::string_view number)
 {
     if (number.front() == '-') {
-        return std::string(negative);
+        return negative;
     }
     if (above_largest(number)) {
-        return std::string(too_large);
+        return too_large;
     }
     const std::bitset<12> bits(std::stoul(std::string(number)));
-    return std::string(header) + bits.to_string() + "\n\n";
+    return header + bits.to_string() + "\n\n";
 }
 
 class reader {
@@ -92,7 +94,7 @@ std::string dialogue_fault(const std::string& output)
         if (!r.take(prompt)) {
             return fault_at(r, "no prompt");
         }
-        if (r.take(end_of_input)) {
+        if (r.take("\n" + farewell)) {
             return r.at_end() ? "" : fault_at(r, "output after the farewell");
         }
         if (r.take(not_a_number)) {

@@ -1,6 +1,7 @@
 #include "converter/prompt_loop.hpp"
 
 #include "dialogue_check.hpp"
+#include "dialogue_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +105,8 @@ TEST(DialogueProperty, RandomInputsGiveWholeDialogues)
 
 TEST(DialogueCheck, RejectsBrokenDialogues)
 {
-    const std::string prompt = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
-    const std::string quit = prompt + "\nYou entered: -1\n\nProgram terminated!";
+    using texts::prompt;
+    const std::string quit = prompt + texts::echo + "-1\n\n" + texts::farewell;
     const std::string ten =
         prompt + "\nYou entered: 10\n\nIn base two, that is...\n000000001010\n\n";
     EXPECT_EQ(dialogue_fault(ten + quit), "");

@@ -1,5 +1,6 @@
 #include "converter/prompt_loop.hpp"
 
+#include "dialogue_texts.hpp"
 #include "test_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,22 @@
 
 namespace {
 
-const std::string prompt = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
-const std::string negative = "No negative numbers, please!\n\n";
-const std::string too_large = "Please do not exceed an input of 4095!\n\n";
-const std::string not_a_number = "\nPlease enter a whole number!\n\n";
-const std::string farewell = "Program terminated!";
+using texts::farewell;
+using texts::negative;
+using texts::not_a_number;
+using texts::prompt;
+using texts::too_large;
+
 const std::string end_of_input = "\n" + farewell;
 
 std::string echo(const std::string& number)
 {
-    return "\nYou entered: " + number + "\n\n";
+    return texts::echo + number + "\n\n";
 }
 
 std::string base_two(const std::string& digits)
 {
-    return "In base two, that is...\n" + digits + "\n\n";
+    return texts::header + digits + "\n\n";
 }
 
 const std::string quit = echo("-1") + farewell;
@@ -160,18 +162,8 @@ TEST(DialogueFlushing, EachLineEndAndEachReadIsPrecededByAFlush)
     EXPECT_EQ(pending_at_read, std::vector<std::string>{});
     EXPECT_EQ(output.unflushed(), "");
     const std::vector<std::string> expected_pieces = {
-        prompt,
-        "\nYou entered: 10\n",
-        "\n",
-        "In base two, that is...\n",
-        "000000001010\n",
-        "\n",
-        prompt,
-        "\nYou entered: -2\n",
-        "\n",
-        negative + prompt,
-        "\nYou entered: -1\n",
-        "\n",
+        prompt,   texts::echo + "10\n", "\n", texts::header,     "000000001010\n",     "\n",
+        prompt,   texts::echo + "-2\n", "\n", negative + prompt, texts::echo + "-1\n", "\n",
         farewell,
     };
     EXPECT_EQ(output.pieces(), expected_pieces);
