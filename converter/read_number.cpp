@@ -91,12 +91,9 @@ read_outcome read_untied(std::istream& in, std::string& decimal)
 
 read_outcome read_number(std::istream& in, std::string& decimal)
 {
-    // The tie flushes once, as it would at the first character; untied for
-    // the rest of the read, the stream does not flush again at every one.
+    // The prompt loop flushes, and checks, the output before every read;
+    // tied, the stream would flush it again at every character taken.
     std::ostream* const tied = in.tie(nullptr);
-    if (tied != nullptr) {
-        tied->flush();
-    }
     const read_outcome outcome = read_untied(in, decimal);
     in.tie(tied);
     return outcome;
