@@ -12,6 +12,9 @@
 
 namespace {
 
+// The C locale's white space, which separates the words of the dialogue.
+const std::string white_space = " \t\n\r\v\f";
+
 // Words of every kind the dialogue meets, so random inputs reach each path.
 std::string random_word(std::mt19937& random)
 {
@@ -55,27 +58,25 @@ std::string random_word(std::mt19937& random)
 
 std::string random_white_space(std::mt19937& random)
 {
-    static const std::string white = " \t\n\r\v\f";
     std::string text;
     for (int i = 0, n = std::uniform_int_distribution<int>(0, 3)(random); i < n; ++i) {
-        text.push_back(
-            white[std::uniform_int_distribution<std::size_t>(0, white.size() - 1)(random)]);
+        text.push_back(white_space[std::uniform_int_distribution<std::size_t>(
+            0, white_space.size() - 1)(random)]);
     }
     return text;
 }
 
 std::size_t count_non_white(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return std::string(" \t\n\r\v\f").find(c) == std::string::npos;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return white_space.find(c) == std::string::npos; }));
 }
 
 std::size_t count_prompts(const std::string& output)
 {
     std::size_t count = 0;
-    for (std::size_t at = output.find("(-1 to quit): "); at != std::string::npos;
-         at = output.find("(-1 to quit): ", at + 1)) {
+    for (std::size_t at = output.find(texts::prompt); at != std::string::npos;
+         at = output.find(texts::prompt, at + 1)) {
         ++count;
     }
     return count;
