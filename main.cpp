@@ -1,9 +1,26 @@
 #include "converter/prompt_loop.hpp"
 
+#include <cstdlib>
 #include <ios>
+#include <iostream>
+#include <new>
+
+namespace {
+
+// A number's digits are kept in memory. When no more can be had the run
+// ends as it does when output cannot be written: one line and status 1,
+// not an abort.
+[[noreturn]] void end_out_of_memory()
+{
+    std::cerr << "base2: out of memory" << std::endl;
+    std::exit(1);
+}
+
+}  // namespace
 
 int main()
 {
+    std::set_new_handler(end_out_of_memory);
     // The dialogue uses the C++ streams alone. Apart from C's stdio they keep
     // buffers of their own, read in blocks and tell a read error from the
     // end of input.

@@ -1,7 +1,8 @@
 """Measures base2 against the floor: the least that its flushing rule
-allows. Prints the median wall-time ratio base2/floor, the write() calls of
-each for the same 1,000-number input, and base2's peak memory for 1,000
-and for 1,000,000 numbers.
+allows. Prints the median wall-time ratio base2/floor, the instructions per
+number of each (callgrind, 20,000 numbers), the write() calls of each for
+the same 1,000-number input, and base2's peak memory for 1,000 and for
+1,000,000 numbers.
 
 usage: python3 bench/run.py [BASE2] [--rounds N]"""
 
@@ -13,14 +14,9 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from instructions import COUNTED_NUMBERS, HERE, generate, instructions_per_number
+
 TIMED_NUMBERS = 200_000
-
-
-def generate(path, count):
-    with open(path, "w") as target:
-        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(count)],
-                       stdout=target, check=True)
 
 
 def output_of(program, input_path):
@@ -69,7 +65,7 @@ def main():
         floor = os.path.join(directory, "floor")
         subprocess.run(["cc", "-O2", "-o", floor, os.path.join(HERE, "floor.c")], check=True)
         inputs = {}
-        for count in (1_000, TIMED_NUMBERS, 1_000_000):
+        for count in (1_000, COUNTED_NUMBERS, TIMED_NUMBERS, 1_000_000):
             inputs[count] = os.path.join(directory, "%d.txt" % count)
             generate(inputs[count], count)
 
@@ -86,6 +82,11 @@ def main():
         print("wall time, %d numbers to /dev/null: median base2/floor %.3f over %d rounds "
               "(each %s)" % (TIMED_NUMBERS, statistics.median(ratios), arguments.rounds,
                              " ".join("%.3f" % r for r in ratios)))
+
+        print("instructions per number, %d numbers (callgrind): base2 %.0f, floor %.0f"
+              % (COUNTED_NUMBERS,
+                 instructions_per_number(base2, inputs[COUNTED_NUMBERS], COUNTED_NUMBERS),
+                 instructions_per_number(floor, inputs[COUNTED_NUMBERS], COUNTED_NUMBERS)))
 
         print("write() calls for 1,000 numbers: base2 %d, floor %d"
               % (write_calls(base2, inputs[1_000], directory),

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,13 +75,14 @@ int run_prompt_loop(std::istream& in, std::ostream& out, std::ostream& err)
 {
     std::int32_t number = 0;
     std::string decimal;
+    bool at_start_of_input = true;
     while (number != end_marker) {
         out << prompt_text << std::flush;
         // Once output is lost, reading on would only hide it.
         if (!out) {
             return report_failure(err, write_problem);
         }
-        switch (read_number(in, decimal)) {
+        switch (read_number(in, decimal, std::exchange(at_start_of_input, false))) {
         case read_outcome::number:
             number = range_value(decimal);
             out << echo_text << decimal << std::endl << std::endl;

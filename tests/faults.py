@@ -1,9 +1,11 @@
 """Faults of the real executable's surroundings and inputs that push it:
-output that cannot be written and input that cannot be read end the run at
-once with exit status 1 and one line on standard error; huge inputs go
+output that cannot be written, input that cannot be read and memory that
+runs out end the run at once with exit status 1 and one line on standard
+error, unless a signal the shell expects ends it first; huge inputs go
 through in bounded memory."""
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -34,6 +36,7 @@ class FaultTest(unittest.TestCase):
         finally:
             writer.kill()
             writer.wait()
+            writer.stdout.close()
 
     def test_full_disk(self):
         with open("/dev/full", "wb") as full:
@@ -58,6 +61,51 @@ class FaultTest(unittest.TestCase):
             os.close(writer_end)
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot write to standard output")
+
+    def test_broken_pipe_with_default_signal(self):
+        # As every filter in a shell pipeline, base2 ends by SIGPIPE, silently.
+        reader_end, writer_end = os.pipe()
+        os.close(reader_end)
+        try:
+            result = self.run_on_endless_input(stdout=writer_end)
+        finally:
+            os.close(writer_end)
+        self.assertEqual(result.returncode, -signal.SIGPIPE)
+        self.assertEqual(result.stderr, b"")
+
+    def run_with_file_size_limit(self, signal_handling):
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal_handling)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+        with tempfile.TemporaryFile() as output:
+            return self.run_on_endless_input(stdout=output, preexec_fn=limit)
+
+    def test_file_size_limit_with_default_signal(self):
+        result = self.run_with_file_size_limit(signal.SIG_DFL)
+        self.assertEqual(result.returncode, -signal.SIGXFSZ)
+        self.assertEqual(result.stderr, b"")
+
+    def test_file_size_limit_with_signal_ignored(self):
+        result = self.run_with_file_size_limit(signal.SIG_IGN)
+        self.assertEqual(result.returncode, 1)
+        self.assert_one_error_line(result.stderr, "cannot write to standard output: File too large")
+
+    @unittest.skipIf(os.environ.get("BASE2_SANITIZED"),
+                     "AddressSanitizer maps terabytes of shadow memory at start and aborts "
+                     "under any address-space limit small enough to matter")
+    def test_out_of_memory(self):
+        # The digits of a 64 MB number cannot be kept within 32 MiB of
+        # address space; what follows the number must not be read.
+        limit = 32 * 1024 * 1024
+        with tempfile.TemporaryFile() as source:
+            source.write(b"7" * (64 * 1000 * 1000) + b" 5\n-1\n")
+            source.seek(0)
+            result = subprocess.run(
+                [EXECUTABLE], stdin=source, capture_output=True, timeout=DEADLINE,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, b"base2: out of memory\n")
+        self.assertEqual(result.stdout, b"Input a number such that 0 <= n < 4096 (-1 to quit): ")
 
     def test_directory_input(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -32,6 +32,9 @@ std::string base_two(const std::string& digits)
 
 const std::string quit = echo("-1") + farewell;
 
+// How a UTF-8 text saved by Windows editors begins.
+const std::string byte_order_mark = "\xEF\xBB\xBF";
+
 struct run_result {
     int status;
     std::string out;
@@ -122,6 +125,20 @@ const dialogue_case dialogue_cases[] = {
          echo("-2147483648") + negative + prompt + echo("-2147483649") + negative + prompt + quit},
     {"leading_zeros_beyond_32_bits", "+00000000000000004095\n-1\n",
      prompt + echo("4095") + base_two("111111111111") + prompt + quit},
+    {"byte_order_mark_at_start", byte_order_mark + "10\n-1\n",
+     prompt + echo("10") + base_two("000000001010") + prompt + quit},
+    {"byte_order_mark_then_quit", byte_order_mark + "-1", prompt + quit},
+    {"byte_order_mark_alone", byte_order_mark, prompt + end_of_input},
+    {"byte_order_mark_after_white_space_is_a_word", " " + byte_order_mark + "5 -1",
+     prompt + not_a_number + prompt + quit},
+    {"byte_order_mark_later_is_a_word", "5 " + byte_order_mark + "7 -1",
+     prompt + echo("5") + base_two("000000000101") + prompt + not_a_number + prompt + quit},
+    {"second_byte_order_mark_is_a_word", byte_order_mark + byte_order_mark + "5 -1",
+     prompt + not_a_number + prompt + quit},
+    {"byte_order_mark_cut_short_is_a_word", byte_order_mark.substr(0, 2) + "7 3 -1",
+     prompt + not_a_number + prompt + echo("3") + base_two("000000000011") + prompt + quit},
+    {"first_byte_of_a_mark_alone", byte_order_mark.substr(0, 1) + "\n-1",
+     prompt + not_a_number + prompt + quit},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dialogue, testing::ValuesIn(dialogue_cases),

@@ -20,10 +20,13 @@ add_test(NAME wine.stop COMMAND ${wine} ${WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-add_transcript_tests(transcript
+set(under_wine
     LAUNCHER ${wine} ${CMAKE_CROSSCOMPILING_EMULATOR}
     LINE_END CRLF
     FIXTURE wine)
+add_transcript_tests(transcript ${under_wine})
+# Windows reads standard input as a text stream, which a Ctrl-Z byte ends.
+add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wine})
 
 add_test(NAME windows.runs_alone
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>
