@@ -1,5 +1,6 @@
 # Installs BUILD_DIR into PREFIX, as `cmake --install` does for users, and
-# checks what lands there: base2 in bin/ answers TRANSCRIPT exactly, and its
+# checks what lands there: base2 in bin/ answers TRANSCRIPT exactly, its
+# copyright file and changelog are in share/doc/base2/, and its compressed
 # manual page in share/man/man1/ renders with no warning from groff or man.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -10,8 +11,9 @@ if(NOT status STREQUAL "0")
 endif()
 
 set(program ${PREFIX}/bin/base2)
-set(manual ${PREFIX}/share/man/man1/base2.1)
-foreach(installed IN ITEMS ${program} ${manual})
+set(manual ${PREFIX}/share/man/man1/base2.1.gz)
+set(documents ${PREFIX}/share/doc/base2)
+foreach(installed IN ITEMS ${program} ${manual} ${documents}/copyright ${documents}/changelog.gz)
     if(NOT EXISTS ${installed})
         message(FATAL_ERROR "${installed} was not installed")
     endif()
@@ -26,12 +28,18 @@ if(NOT status STREQUAL "0" OR NOT output STREQUAL expected)
     message(FATAL_ERROR "the installed base2 did not answer ${TRANSCRIPT}.in as expected")
 endif()
 
-foreach(renderer IN ITEMS "${GROFF};-man;-ww;-z" "${MAN};--warnings;-l")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${renderer} ${manual}
+# groff reads the page unpacked; man reads the installed file itself.
+set(unpacked ${PREFIX}/base2.1)
+execute_process(COMMAND ${GZIP} -dc ${manual} OUTPUT_FILE ${unpacked} RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${manual} is not a gzip file")
+endif()
+foreach(renderer IN ITEMS "${GROFF};-man;-ww;-z;${unpacked}" "${MAN};--warnings;-l;${manual}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${renderer}
         OUTPUT_QUIET
         ERROR_VARIABLE warnings
         RESULT_VARIABLE status)
     if(NOT status STREQUAL "0" OR NOT warnings STREQUAL "")
-        message(FATAL_ERROR "${renderer} on ${manual} (status ${status}):\n${warnings}")
+        message(FATAL_ERROR "${renderer} (status ${status}):\n${warnings}")
     endif()
 endforeach()

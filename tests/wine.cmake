@@ -1,5 +1,6 @@
-# Transcripts of the Windows build under Wine. One persistent wineserver,
-# warmed by a first run, serves every case; a cold start costs seconds.
+# Tests of the Windows build: its transcripts under Wine, the DLLs it needs
+# and its version resource. One persistent wineserver, warmed by a first
+# run, serves every transcript; a cold start costs seconds.
 find_program(WINESERVER NAMES wineserver wineserver64 HINTS /usr/lib/wine REQUIRED)
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
@@ -31,3 +32,7 @@ add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wi
 add_test(NAME windows.runs_alone
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake)
+add_test(NAME windows.version_resource
+    COMMAND ${CMAKE_COMMAND} -DWINDRES=${CMAKE_RC_COMPILER} -DEXECUTABLE=$<TARGET_FILE:base2>
+        -DVERSION=${PROJECT_VERSION}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_version_resource.cmake)

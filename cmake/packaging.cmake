@@ -1,0 +1,82 @@
+# How base2 is installed and packaged: a .deb with the program, its manual
+# page, copyright file and changelog, as Debian expects them; a .zip for
+# Windows with base2.exe, how to run it, its licence and the notices of the
+# runtime linked into it.
+
+set(CPACK_PACKAGE_VENDOR "base2 developers")
+set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
+# The project has no mail address; one in the reserved .invalid domain can
+# never be mistaken for a real one.
+set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <maintainers@base2.invalid>")
+
+# Each release is named in the changelog first.
+file(STRINGS packaging/changelog newest_release LIMIT_COUNT 1)
+if(NOT newest_release MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR
+        "packaging/changelog begins with \"${newest_release}\", but project() sets version "
+        "${PROJECT_VERSION}: the two must name the same release.")
+endif()
+
+# Installed directories are 0755 whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+include(GNUInstallDirs)
+if(WIN32)
+    configure_file(packaging/base2.rc.in base2.rc @ONLY)
+    target_sources(base2 PRIVATE ${PROJECT_BINARY_DIR}/base2.rc)
+
+    # A folder of its own on Windows: the program, how to run it, its
+    # licence and the notices; text files with Windows line ends.
+    install(TARGETS base2 RUNTIME DESTINATION .)
+    foreach(text IN ITEMS packaging/HOW-TO-RUN.txt LICENSE packaging/THIRD-PARTY-NOTICES.txt)
+        get_filename_component(name ${text} NAME_WLE)
+        configure_file(${text} ${name}.txt @ONLY NEWLINE_STYLE CRLF)
+        install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
+    endforeach()
+else()
+    # Debian's hardening: all relocations resolved and read-only at start.
+    target_link_options(base2 PRIVATE LINKER:-z,relro,-z,now)
+    # The compiler's identification strings are no part of the program.
+    add_custom_command(TARGET base2 POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:base2>
+        VERBATIM)
+    install(TARGETS base2)
+
+    # Compressed as Debian asks: best compression, no name or time stamp.
+    find_program(GZIP gzip REQUIRED)
+    configure_file(doc/base2.1.in base2.1 @ONLY)
+    configure_file(packaging/changelog changelog COPYONLY)
+    set(compressed)
+    foreach(document IN ITEMS base2.1 changelog)
+        add_custom_command(OUTPUT ${document}.gz
+            COMMAND ${GZIP} -9nkf ${document}
+            DEPENDS ${PROJECT_BINARY_DIR}/${document}
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+            VERBATIM)
+        list(APPEND compressed ${PROJECT_BINARY_DIR}/${document}.gz)
+    endforeach()
+    add_custom_target(compressed_documents ALL DEPENDS ${compressed})
+    install(FILES ${PROJECT_BINARY_DIR}/base2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    # CPack's ZIP generator adds files in the order the file system lists
+    # them; this one sorts them, so that every build gives the same bytes.
+    set(CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sorted_zip.cmake)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)
