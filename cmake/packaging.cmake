@@ -17,11 +17,6 @@ if(NOT newest_release MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
         "${PROJECT_VERSION}: the two must name the same release.")
 endif()
 
-# Installed directories are 0755 whatever the umask of the build.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-
 include(GNUInstallDirs)
 if(WIN32)
     configure_file(packaging/base2.rc.in base2.rc @ONLY)
