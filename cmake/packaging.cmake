@@ -10,11 +10,12 @@ set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <maintainers@base2.invalid>")
 
 # Each release is named in the changelog first.
-file(STRINGS packaging/changelog newest_release LIMIT_COUNT 1)
-if(NOT newest_release MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+file(STRINGS packaging/changelog newest_entry LIMIT_COUNT 1)
+string(REGEX MATCH "^${PROJECT_NAME} \\(([^)]*)\\)" named_release "${newest_entry}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR
-        "packaging/changelog begins with \"${newest_release}\", but project() sets version "
-        "${PROJECT_VERSION}: the two must name the same release.")
+        "packaging/changelog's newest entry is for version \"${CMAKE_MATCH_1}\", but project() "
+        "sets ${PROJECT_VERSION}: the two must name the same release.")
 endif()
 
 include(GNUInstallDirs)
