@@ -49,27 +49,25 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot write to standard output")
 
-    def test_broken_pipe(self):
-        # With SIGPIPE ignored the broken pipe shows as a failed write.
+    def run_into_broken_pipe(self, signal_handling):
         reader_end, writer_end = os.pipe()
         os.close(reader_end)
         try:
-            result = self.run_on_endless_input(
+            return self.run_on_endless_input(
                 stdout=writer_end,
-                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal_handling))
         finally:
             os.close(writer_end)
+
+    def test_broken_pipe(self):
+        # With SIGPIPE ignored the broken pipe shows as a failed write.
+        result = self.run_into_broken_pipe(signal.SIG_IGN)
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot write to standard output")
 
     def test_broken_pipe_with_default_signal(self):
         # As every filter in a shell pipeline, base2 ends by SIGPIPE, silently.
-        reader_end, writer_end = os.pipe()
-        os.close(reader_end)
-        try:
-            result = self.run_on_endless_input(stdout=writer_end)
-        finally:
-            os.close(writer_end)
+        result = self.run_into_broken_pipe(signal.SIG_DFL)
         self.assertEqual(result.returncode, -signal.SIGPIPE)
         self.assertEqual(result.stderr, b"")
 
