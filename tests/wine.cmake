@@ -6,7 +6,8 @@ find_program(WINESERVER NAMES wineserver wineserver64 HINTS /usr/lib/wine REQUIR
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
 set(wine_environment
     WINEPREFIX=${wine_prefix}
-    WINEDEBUG=-all
+    # Wine's own errors only; they reach a test's output when it fails.
+    WINEDEBUG=-all,err+all
     # No offer to install Mono or Gecko into the fresh prefix.
     WINEDLLOVERRIDES=mscoree,mshtml=)
 set(wine ${CMAKE_COMMAND} -E env ${wine_environment})
@@ -24,7 +25,10 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 set(under_wine
     LAUNCHER ${wine} ${CMAKE_CROSSCOMPILING_EMULATOR}
     LINE_END CRLF
-    FIXTURE wine)
+    FIXTURE wine
+    # Wine has failed to start a program once in CI: status 1 after 0.05 s,
+    # with nothing on standard error.
+    RETRY_UNSTARTED)
 add_transcript_tests(transcript ${under_wine})
 # Windows reads standard input as a text stream, which a Ctrl-Z byte ends.
 add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wine})
