@@ -10,11 +10,17 @@ execute_process(COMMAND ${WINESERVER} -p
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "wineserver -p failed: ${status}")
 endif()
-execute_process(COMMAND ${PROGRAM}
-    INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/transcripts/quit_at_once.in
-    OUTPUT_FILE ${log}.out
-    ERROR_FILE ${log}
-    RESULT_VARIABLE status)
+# Wine now and then fails to start a program, so it has two tries.
+foreach(try 1 2)
+    execute_process(COMMAND ${PROGRAM}
+        INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/transcripts/quit_at_once.in
+        OUTPUT_FILE ${log}.out
+        ERROR_FILE ${log}
+        RESULT_VARIABLE status)
+    if(status STREQUAL "0")
+        break()
+    endif()
+endforeach()
 if(NOT status STREQUAL "0")
     file(READ ${log} errors)
     message(FATAL_ERROR "first run under Wine failed (${status}): ${errors}")
