@@ -10,7 +10,7 @@ execute_process(COMMAND ${WINESERVER} -p
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "wineserver -p failed: ${status}")
 endif()
-# Wine now and then fails to start a program, so it has two tries.
+# Wine now and then fails to start a program (see wine.cmake): two tries.
 foreach(try 1 2)
     execute_process(COMMAND ${PROGRAM}
         INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/transcripts/quit_at_once.in

@@ -26,8 +26,9 @@ set(under_wine
     LAUNCHER ${wine} ${CMAKE_CROSSCOMPILING_EMULATOR}
     LINE_END CRLF
     FIXTURE wine
-    # Wine has failed to start a program once in CI: status 1 after 0.05 s,
-    # with nothing on standard error.
+    # Now and then Wine cannot map a new process's memory and exits 1 before
+    # base2 starts ("failed to map the shared user data": one run in 3,000
+    # here; CI saw the same status 1 once).
     RETRY_UNSTARTED)
 add_transcript_tests(transcript ${under_wine})
 # Windows reads standard input as a text stream, which a Ctrl-Z byte ends.
