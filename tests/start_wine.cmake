@@ -4,6 +4,9 @@
 # wait for it: their output goes to files.
 set(log ${CMAKE_CURRENT_BINARY_DIR}/wine-start.log)
 file(MAKE_DIRECTORY ${PREFIX})
+# A server left by an interrupted run would refuse a second one.
+execute_process(COMMAND ${WINESERVER} -k
+    INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
 execute_process(COMMAND ${WINESERVER} -p
     INPUT_FILE /dev/null OUTPUT_FILE ${log} ERROR_FILE ${log}
     RESULT_VARIABLE status)
