@@ -1,19 +1,22 @@
 #include "converter/prompt_loop.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ios>
-#include <iostream>
 #include <new>
 
 namespace {
 
 // A number's digits are kept in memory. When no more can be had the run
 // ends as it does when output cannot be written: one line and status 1,
-// not an abort.
+// not an abort. Memory can run out while the C++ streams are being set up,
+// so the line goes by C's unbuffered stderr, which needs neither a stream
+// buffer nor memory, and the run ends without flushing the C++ streams.
 [[noreturn]] void end_out_of_memory()
 {
-    std::cerr << "base2: out of memory" << std::endl;
-    std::exit(1);
+    // Should even this line fail, the status still tells.
+    (void)std::fputs("base2: out of memory\n", stderr);
+    std::_Exit(1);
 }
 
 }  // namespace

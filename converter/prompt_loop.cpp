@@ -1,6 +1,7 @@
 #include "converter/prompt_loop.hpp"
 
 #include "converter/base_two.hpp"
+#include "converter/input_decoder.hpp"
 #include "converter/read_number.hpp"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -73,16 +73,19 @@ int finish(std::ostream& out, std::ostream& err)
 
 int run_prompt_loop(std::istream& in, std::ostream& out, std::ostream& err)
 {
+    // Read through the decoder, past `in` and so past its tie: the loop
+    // flushes, and checks, the output before every read itself.
+    input_decoder decoder(*in.rdbuf());
+    std::istream text(&decoder);
     std::int32_t number = 0;
     std::string decimal;
-    bool at_start_of_input = true;
     while (number != end_marker) {
         out << prompt_text << std::flush;
         // Once output is lost, reading on would only hide it.
         if (!out) {
             return report_failure(err, write_problem);
         }
-        switch (read_number(in, decimal, std::exchange(at_start_of_input, false))) {
+        switch (read_number(text, decimal)) {
         case read_outcome::number:
             number = range_value(decimal);
             out << echo_text << decimal << std::endl << std::endl;

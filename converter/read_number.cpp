@@ -1,7 +1,5 @@
 #include "converter/read_number.hpp"
 
-#include <array>
-#include <cstddef>
 #include <istream>
 
 namespace {
@@ -22,24 +20,6 @@ bool is_digit(int c)
 bool is_sign(int c)
 {
     return c == '+' || c == '-';
-}
-
-// Windows editors begin UTF-8 text with these bytes; they are no part of a
-// number.
-constexpr std::array<int, 3> byte_order_mark{0xEF, 0xBB, 0xBF};
-
-enum class mark { absent, whole, part };
-
-// Takes the byte-order mark, or as much of it as comes before another byte.
-mark take_byte_order_mark(std::istream& in)
-{
-    for (std::size_t i = 0; i < byte_order_mark.size(); ++i) {
-        if (in.peek() != byte_order_mark[i]) {
-            return i == 0 ? mark::absent : mark::part;
-        }
-        in.get();
-    }
-    return mark::whole;
 }
 
 // Takes characters up to the first that is not white space, and returns it.
@@ -82,15 +62,10 @@ void take_digits(std::istream& in, int first, std::string& digits)
     }
 }
 
-read_outcome read_untied(std::istream& in, std::string& decimal, bool at_start_of_input)
-{
-    // A mark cut short begins a word like any other byte that is not part
-    // of a number.
-    if (at_start_of_input && take_byte_order_mark(in) == mark::part) {
-        skip_word(in);
-        return in.bad() ? read_outcome::read_error : read_outcome::not_a_number;
-    }
+}  // namespace
 
+read_outcome read_number(std::istream& in, std::string& decimal)
+{
     const int first = take_first_after_white_space(in);
     if (first == end_of_input) {
         return in.bad() ? read_outcome::read_error : read_outcome::end_of_input;
@@ -112,16 +87,4 @@ read_outcome read_untied(std::istream& in, std::string& decimal, bool at_start_o
         decimal.insert(0, 1, '-');
     }
     return read_outcome::number;
-}
-
-}  // namespace
-
-read_outcome read_number(std::istream& in, std::string& decimal, bool at_start_of_input)
-{
-    // The prompt loop flushes, and checks, the output before every read;
-    // tied, the stream would flush it again at every character taken.
-    std::ostream* const tied = in.tie(nullptr);
-    const read_outcome outcome = read_untied(in, decimal, at_start_of_input);
-    in.tie(tied);
-    return outcome;
 }

@@ -14,6 +14,4 @@ enum class read_outcome {
 // sign, then digits. The character after the last digit stays unread.
 // `decimal` receives the number in plain decimal: no plus sign, no leading
 // zeros, and a minus sign only for a number below zero.
-// At the start of input a UTF-8 byte-order mark is skipped first.
-// The stream's tie is not flushed: the caller flushes its output first.
-read_outcome read_number(std::istream& in, std::string& decimal, bool at_start_of_input);
+read_outcome read_number(std::istream& in, std::string& decimal);

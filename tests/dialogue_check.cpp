@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,98 @@ private:
     std::size_t position_ = 0;
 };
 
+bool is_white_space(char c)
+{
+    return std::string_view(" \t\n\r\v\f").find(c) != std::string_view::npos;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_sign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+bool starts_with(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+// The characters the reading rules see: the input after its mark, one
+// character for each UTF-16 code unit where the mark names UTF-16, and '?'
+// for each unit beyond ASCII and for an odd last byte.
+std::string decoded_text(std::string_view input)
+{
+    if (starts_with(input, "\xEF\xBB\xBF")) {
+        return std::string(input.substr(3));
+    }
+    const bool little_endian = starts_with(input, "\xFF\xFE");
+    if (!little_endian && !starts_with(input, "\xFE\xFF")) {
+        return std::string(input);
+    }
+    std::string text;
+    for (std::size_t at = 2; at < input.size(); at += 2) {
+        if (at + 1 == input.size()) {
+            text += '?';
+            break;
+        }
+        const auto first = static_cast<unsigned char>(input[at]);
+        const auto second = static_cast<unsigned char>(input[at + 1]);
+        const unsigned unit = little_endian ? second * 256U + first : first * 256U + second;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+// A number as the dialogue repeats it: no plus sign, no leading zeros, and a
+// minus sign only below zero.
+std::string plain_decimal(std::string_view sign, std::string_view digits)
+{
+    const std::size_t significant = digits.find_first_not_of('0');
+    if (significant == std::string_view::npos) {
+        return "0";
+    }
+    return (sign == "-" ? "-" : "") + std::string(digits.substr(significant));
+}
+
+// What the reading rules find in the text: numbers in plain decimal, and an
+// empty string for each word that is not a number.
+std::vector<std::string> entries(std::string_view text)
+{
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && is_white_space(text[at])) {
+            ++at;
+        }
+        if (at == text.size()) {
+            return found;
+        }
+        std::size_t word_end = at;
+        while (word_end < text.size() && !is_white_space(text[word_end])) {
+            ++word_end;
+        }
+        while (at < word_end) {
+            const std::size_t digits_at = is_sign(text[at]) ? at + 1 : at;
+            if (digits_at == word_end || !is_digit(text[digits_at])) {
+                found.emplace_back();
+                break;
+            }
+            std::size_t digits_end = digits_at;
+            while (digits_end < word_end && is_digit(text[digits_end])) {
+                ++digits_end;
+            }
+            found.push_back(plain_decimal(text.substr(at, digits_at - at),
+                                          text.substr(digits_at, digits_end - digits_at)));
+            at = digits_end;
+        }
+        at = word_end;
+    }
+}
+
 std::string fault_at(const reader& r, const std::string& what)
 {
     return what + " at byte " + std::to_string(r.position());
@@ -117,4 +210,33 @@ std::string dialogue_fault(const std::string& output)
             return fault_at(r, "wrong answer to " + std::string(number));
         }
     }
+}
+
+std::string expected_dialogue(const std::string& input)
+{
+    std::string dialogue;
+    for (const std::string& entry : entries(decoded_text(input))) {
+        dialogue += prompt;
+        if (entry.empty()) {
+            dialogue += not_a_number;
+            continue;
+        }
+        dialogue += echo + entry + std::string(echo_end);
+        if (entry == "-1") {
+            return dialogue + farewell;
+        }
+        dialogue += expected_answer(entry);
+    }
+    return dialogue + prompt + "\n" + farewell;
+}
+
+std::string utf16_file(std::u16string_view text, bool big_endian)
+{
+    std::string file;
+    for (const char16_t unit : u"\xFEFF" + std::u16string(text)) {
+        const auto high = static_cast<char>(unit >> 8U);
+        const auto low = static_cast<char>(unit & 0xFFU);
+        file += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return file;
 }

@@ -28,7 +28,7 @@ std::string random_word(std::mt19937& random)
         }
         return text;
     };
-    switch (pick(9)) {
+    switch (pick(10)) {
     case 0:
         return std::to_string(pick(4096));
     case 1:
@@ -51,6 +51,8 @@ std::string random_word(std::mt19937& random)
         }
         return bytes;
     }
+    case 8:
+        return std::string(1, "!#*.,"[pick(5)]) + digits(1 + pick(3));
     default:
         return "-1";
     }
@@ -82,7 +84,19 @@ std::size_t count_prompts(const std::string& output)
     return count;
 }
 
-TEST(DialogueProperty, RandomInputsGiveWholeDialogues)
+// Runs the dialogue on `input`; it must end with status 0 and nothing on
+// the error stream.
+std::string dialogue(const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_prompt_loop(in, out, err), 0) << testing::PrintToString(input);
+    EXPECT_EQ(err.str(), "") << testing::PrintToString(input);
+    return out.str();
+}
+
+TEST(DialogueProperty, RandomInputsGiveTheDialogueTheirWordsCallFor)
 {
     std::mt19937 random(20261222);
     for (int run = 0; run < 3000; ++run) {
@@ -92,15 +106,23 @@ TEST(DialogueProperty, RandomInputsGiveWholeDialogues)
         }
         input += random_white_space(random);
 
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        ASSERT_EQ(run_prompt_loop(in, out, err), 0) << testing::PrintToString(input);
-        ASSERT_EQ(dialogue_fault(out.str()), "") << testing::PrintToString(input);
-        ASSERT_EQ(err.str(), "");
+        const std::string output = dialogue(input);
+        ASSERT_EQ(dialogue_fault(output), "") << testing::PrintToString(input);
+        ASSERT_EQ(output, expected_dialogue(input)) << testing::PrintToString(input);
         // Every cycle but the last takes at least one character of the input.
-        ASSERT_LE(count_prompts(out.str()), count_non_white(input) + 1)
+        ASSERT_LE(count_prompts(output), count_non_white(input) + 1)
             << testing::PrintToString(input);
+
+        // The same text saved as UTF-16 reads the same, where it is text
+        // that UTF-16 holds one code unit a byte: ASCII.
+        if (std::all_of(input.begin(), input.end(), [](char c) { return c >= 0; })) {
+            const std::u16string units(input.begin(), input.end());
+            for (const bool big_endian : {false, true}) {
+                ASSERT_EQ(dialogue(utf16_file(units, big_endian)), output)
+                    << testing::PrintToString(input)
+                    << (big_endian ? " in UTF-16BE" : " in UTF-16LE");
+            }
+        }
     }
 }
 

@@ -71,12 +71,17 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.returncode, -signal.SIGPIPE)
         self.assertEqual(result.stderr, b"")
 
-    def run_with_file_size_limit(self, signal_handling):
+    def run_with_file_size_limit(self, signal_handling, size=1000, source=None):
+        """Runs base2 into a file of at most `size` bytes, on endless
+        numbers or on the bytes of `source`."""
         def limit():
             signal.signal(signal.SIGXFSZ, signal_handling)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
         with tempfile.TemporaryFile() as output:
-            return self.run_on_endless_input(stdout=output, preexec_fn=limit)
+            if source is None:
+                return self.run_on_endless_input(stdout=output, preexec_fn=limit)
+            return subprocess.run([EXECUTABLE], input=source, stdout=output,
+                                  stderr=subprocess.PIPE, timeout=DEADLINE, preexec_fn=limit)
 
     def test_file_size_limit_with_default_signal(self):
         result = self.run_with_file_size_limit(signal.SIG_DFL)
@@ -84,9 +89,18 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
 
     def test_file_size_limit_with_signal_ignored(self):
-        result = self.run_with_file_size_limit(signal.SIG_IGN)
-        self.assertEqual(result.returncode, 1)
-        self.assert_one_error_line(result.stderr, "cannot write to standard output: File too large")
+        # Whichever write meets the limit, the line names the reason. The
+        # dialogue of -1 is 90 bytes: the prompt and echo line fill 70, the
+        # empty line after them 71, the farewell the rest.
+        for what_fails, size, source in [("a prompt", 1000, None),
+                                         ("the empty line after the echo", 70, b"-1\n"),
+                                         ("the farewell", 89, b"-1\n")]:
+            with self.subTest(what_fails):
+                result = self.run_with_file_size_limit(signal.SIG_IGN, size, source)
+                self.assertEqual(result.returncode, 1)
+                self.assert_one_error_line(
+                    result.stderr, "cannot write to standard output: File too large")
+                self.assertTrue(result.stderr.endswith(b": File too large\n"), result.stderr)
 
     @unittest.skipIf(os.environ.get("BASE2_SANITIZED"),
                      "AddressSanitizer maps terabytes of shadow memory at start and aborts "
@@ -104,6 +118,40 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, b"base2: out of memory\n")
         self.assertEqual(result.stdout, b"Input a number such that 0 <= n < 4096 (-1 to quit): ")
+
+    @unittest.skipIf(os.environ.get("BASE2_SANITIZED"),
+                     "AddressSanitizer keeps malloc to itself: a preloaded one cannot stand in")
+    def test_memory_runs_out_at_each_allocation(self):
+        # A number long enough for its digits to need the heap, between two
+        # short ones.
+        source = b"5\n" + b"1" * 100 + b"\n-1\n"
+
+        def run(**settings):
+            environment = dict(os.environ, LD_PRELOAD=os.environ["BASE2_FAIL_MALLOC_LIBRARY"],
+                               **settings)
+            return subprocess.run([EXECUTABLE], input=source, capture_output=True,
+                                  timeout=DEADLINE, env=environment)
+
+        with tempfile.TemporaryDirectory() as directory:
+            count_file = os.path.join(directory, "count")
+            whole = run(BASE2_COUNT_MALLOC_TO=count_file)
+            with open(count_file) as count:
+                calls = int(count.read())
+        self.assertEqual((whole.returncode, whole.stderr), (0, b""))
+        ran_out = 0
+        for first_failing in range(1, calls + 1):
+            with self.subTest(first_failing_malloc=first_failing):
+                result = run(BASE2_FAIL_MALLOC_FROM=str(first_failing))
+                if result.returncode == 127:
+                    continue  # the dynamic loader failed, before base2 began
+                self.assertTrue(whole.stdout.startswith(result.stdout), result.stdout)
+                if result.returncode == 0:
+                    self.assertEqual((result.stdout, result.stderr), (whole.stdout, b""))
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(result.stderr, b"base2: out of memory\n")
+                    ran_out += 1
+        self.assertGreater(ran_out, 0, "no failed allocation reached base2")
 
     def test_directory_input(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -1,5 +1,6 @@
 #include "converter/prompt_loop.hpp"
 
+#include "dialogue_check.hpp"
 #include "dialogue_texts.hpp"
 #include "test_streams.hpp"
 
@@ -41,13 +42,37 @@ struct run_result {
     std::string err;
 };
 
-run_result run(const std::string& input)
+run_result run_from(std::streambuf& input)
 {
-    std::istringstream in(input);
+    std::istream in(&input);
     std::ostringstream out;
     std::ostringstream err;
     const int status = run_prompt_loop(in, out, err);
     return {status, out.str(), err.str()};
+}
+
+run_result run(const std::string& input)
+{
+    std::stringbuf whole(input);
+    return run_from(whole);
+}
+
+// The input as a pipe may hand it over: one byte a read, so that a read
+// ends between the bytes of a mark and of every UTF-16 character.
+run_result run_byte_by_byte(const std::string& input)
+{
+    slow_input bytes(input, [] {});
+    return run_from(bytes);
+}
+
+std::string utf16le(std::u16string_view text)
+{
+    return utf16_file(text, false);
+}
+
+std::string utf16be(std::u16string_view text)
+{
+    return utf16_file(text, true);
 }
 
 struct dialogue_case {
@@ -65,10 +90,16 @@ class Dialogue : public testing::TestWithParam<dialogue_case> {};
 
 TEST_P(Dialogue, WritesExactlyTheExpectedBytesAndExitsZero)
 {
-    const run_result result = run(GetParam().input);
-    EXPECT_EQ(result.out, GetParam().expected);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
+    for (const run_result& result : {run(GetParam().input), run_byte_by_byte(GetParam().input)}) {
+        EXPECT_EQ(result.out, GetParam().expected);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_P(Dialogue, AgreesWithTheModelOfTheReadingRules)
+{
+    EXPECT_EQ(expected_dialogue(GetParam().input), GetParam().expected);
 }
 
 const dialogue_case dialogue_cases[] = {
@@ -138,6 +169,66 @@ const dialogue_case dialogue_cases[] = {
     {"byte_order_mark_cut_short_is_a_word", byte_order_mark.substr(0, 2) + "7 3 -1",
      prompt + not_a_number + prompt + echo("3") + base_two("000000000011") + prompt + quit},
     {"first_byte_of_a_mark_alone", byte_order_mark.substr(0, 1) + "\n-1",
+     prompt + not_a_number + prompt + quit},
+    {"first_byte_of_a_mark_at_the_end", byte_order_mark.substr(0, 1),
+     prompt + not_a_number + prompt + end_of_input},
+    {"mark_with_another_last_byte_is_a_word",
+     "\xEF\xBB\xC0"
+     "5 -1",
+     prompt + not_a_number + prompt + quit},
+    {"byte_order_mark_glued_after_a_number_is_a_word", "5" + byte_order_mark + "7 -1",
+     prompt + echo("5") + base_two("000000000101") + prompt + not_a_number + prompt + quit},
+    {"other_punctuation_is_no_sign", "!5 *5 -1",
+     prompt + not_a_number + prompt + not_a_number + prompt + quit},
+    {"utf16le_numbers", utf16le(u"10\r\n-2\r\n5000\r\n-1\r\n"),
+     prompt + echo("10") + base_two("000000001010") + prompt + echo("-2") + negative + prompt +
+         echo("5000") + too_large + prompt + quit},
+    {"utf16be_numbers", utf16be(u"10\r\n-2\r\n5000\r\n-1\r\n"),
+     prompt + echo("10") + base_two("000000001010") + prompt + echo("-2") + negative + prompt +
+         echo("5000") + too_large + prompt + quit},
+    {"utf16_words_and_signs", utf16le(u"12abc +-5 +07\t-0\n"),
+     prompt + echo("12") + base_two("000000001100") + prompt + not_a_number + prompt +
+         not_a_number + prompt + echo("7") + base_two("000000000111") + prompt + echo("0") +
+         base_two("000000000000") + prompt + end_of_input},
+    {"utf16_character_beyond_ascii_after_a_number", utf16be(u"5\u00e9 -1"),
+     prompt + echo("5") + base_two("000000000101") + prompt + not_a_number + prompt + quit},
+    {"utf16_character_beyond_ascii_before_a_number", utf16le(u"\u00e95 -1"),
+     prompt + not_a_number + prompt + quit},
+    {"utf16_full_width_digit_is_no_digit", utf16le(u"\uff15 -1"),
+     prompt + not_a_number + prompt + quit},
+    {"utf16_surrogate_pair_is_a_word",
+     utf16be(u"7\xD83D\xDE00 \xD83D\xDE00"
+             u"8 -1"),
+     prompt + echo("7") + base_two("000000000111") + prompt + not_a_number + prompt + not_a_number +
+         prompt + quit},
+    {"utf16_units_whose_low_byte_is_a_digit", utf16le(u"\u0135\u0131 -1"),
+     prompt + not_a_number + prompt + quit},
+    {"utf16_odd_last_byte_is_a_character", utf16le(u"5 ") + "7",
+     prompt + echo("5") + base_two("000000000101") + prompt + not_a_number + prompt + end_of_input},
+    {"utf16_mark_alone", utf16le(u""), prompt + end_of_input},
+    {"utf16be_mark_alone", utf16be(u""), prompt + end_of_input},
+    {"utf16_mark_then_one_byte", utf16be(u"") + "5", prompt + not_a_number + prompt + end_of_input},
+    {"utf16_second_mark_is_a_character",
+     utf16le(u"\xFEFF"
+             u"5 -1"),
+     prompt + not_a_number + prompt + quit},
+    {"utf16_mark_not_at_the_start_is_a_word",
+     "5 \xFF\xFE"
+     "7 \xFE\xFF"
+     "8 -1",
+     prompt + echo("5") + base_two("000000000101") + prompt + not_a_number + prompt + not_a_number +
+         prompt + quit},
+    {"utf16_mark_after_white_space_is_a_word",
+     " \xFF\xFE"
+     "5 -1",
+     prompt + not_a_number + prompt + quit},
+    {"utf16_mark_cut_short_is_a_word",
+     "\xFF"
+     "5 3 -1",
+     prompt + not_a_number + prompt + echo("3") + base_two("000000000011") + prompt + quit},
+    {"utf8_mark_inside_utf16_is_a_word",
+     utf16le(u"\u00ef\u00bb\u00bf"
+             u"5 -1"),
      prompt + not_a_number + prompt + quit},
 };
 
@@ -216,7 +307,10 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
     const std::string cycle = prompt + echo("5") + base_two("000000000101");
     const std::size_t capacity = GetParam();
     failing_output output(capacity);
-    std::istringstream in(endless);
+    // One character a read, so that the reads count the characters taken.
+    std::size_t characters_read = 0;
+    slow_input input(endless, [&] { ++characters_read; });
+    std::istream in(&input);
     std::ostream out(&output);
     std::ostringstream err;
 
@@ -224,7 +318,7 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
     expect_one_error_line(err.str(), "cannot write to standard output");
     EXPECT_EQ(output.written(), run(endless).out.substr(0, capacity));
     const std::size_t reads_at_most = capacity / cycle.size() + 1;
-    EXPECT_LE(static_cast<std::size_t>(in.tellg()), 2 * reads_at_most);
+    EXPECT_LE(characters_read, 2 * reads_at_most);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, FailingOutput, testing::Values(0U, 1U, 53U, 60U, 107U, 500U));
@@ -246,27 +340,27 @@ TEST(FailingOutput, FarewellThatCannotBeWrittenIsAFailure)
 
 TEST(FailingInput, ReadErrorIsReportedNotTakenForTheEnd)
 {
-    for (const char* before_error : {"", "5\n", "12", "abc"}) {
-        failing_input input(before_error);
+    // Only what was read whole before the error is answered: a number the
+    // error cut short is not.
+    const struct {
+        const char* before_error;
+        std::string output;
+    } cases[] = {
+        {"", prompt},
+        {"5\n", prompt + echo("5") + base_two("000000000101") + prompt},
+        {"12", prompt},
+        {"abc", prompt},
+    };
+    for (const auto& c : cases) {
+        failing_input input(c.before_error);
         std::istream in(&input);
         std::ostringstream out;
         std::ostringstream err;
 
-        EXPECT_EQ(run_prompt_loop(in, out, err), 1) << "after '" << before_error << "'";
+        EXPECT_EQ(run_prompt_loop(in, out, err), 1) << "after '" << c.before_error << "'";
         expect_one_error_line(err.str(), "cannot read standard input");
-        EXPECT_EQ(out.str().find(farewell), std::string::npos) << out.str();
+        EXPECT_EQ(out.str(), c.output) << "after '" << c.before_error << "'";
     }
-}
-
-TEST(FailingInput, AnswersWhatWasReadBeforeTheError)
-{
-    failing_input input("5\n");
-    std::istream in(&input);
-    std::ostringstream out;
-    std::ostringstream err;
-
-    EXPECT_EQ(run_prompt_loop(in, out, err), 1);
-    EXPECT_EQ(out.str(), prompt + echo("5") + base_two("000000000101") + prompt);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+
+// Input as the dialogue reads it: the bytes as they come, but for a
+// byte-order mark at the very start. A UTF-8 mark is dropped. After a
+// UTF-16 mark, FF FE (little-endian) or FE FF (big-endian), the rest is
+// read as UTF-16 of that byte order, one character for each code unit: a
+// unit below 0x80 is that character, any other unit, and an odd last byte,
+// a character that no number or white space holds. Characters read can be
+// given back one at a time, whatever their width in the source.
+class input_decoder : public std::streambuf {
+public:
+    explicit input_decoder(std::streambuf& source) : source_(source) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    enum class encoding { not_yet_known, bytes, utf16_little_endian, utf16_big_endian };
+
+    std::size_t take_available(std::size_t at);
+    std::size_t take_byte_order_mark();
+    std::size_t decode_utf16();
+
+    std::streambuf& source_;
+    encoding encoding_ = encoding::not_yet_known;
+    bool source_ended_ = false;
+    std::array<char, 4096> raw_{};
+    std::size_t held_ = 0;  // bytes of raw_ read but not yet decoded
+    std::array<char, 2048> text_{};
+};
