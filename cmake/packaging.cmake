@@ -74,5 +74,13 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    if(CMAKE_CROSSCOMPILING)
+        # The package is for the target's architecture, as Debian names it.
+        execute_process(COMMAND dpkg-architecture -t ${BASE2_GNU_TYPE} -q DEB_HOST_ARCH
+            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+            OUTPUT_STRIP_TRAILING_WHITESPACE
+            ERROR_QUIET
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
 endif()
 include(CPack)
