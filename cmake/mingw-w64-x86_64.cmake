@@ -17,3 +17,8 @@ find_program(WINE_LAUNCHER NAMES wine wine64)
 if(WINE_LAUNCHER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
 endif()
+
+# The stack protector, as Debian's own packages have it; its runtime (libssp)
+# is linked statically too and seeds its guard through advapi32.dll, which
+# every Windows has.
+set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -D_FORTIFY_SOURCE=2")

@@ -1,5 +1,6 @@
 # Checks that EXECUTABLE imports only DLLs that every Windows has, so that
-# the one file runs alone.
+# the one file runs alone, and that its header names the oldest Windows it
+# runs on: Vista (6.0), which the runtime's GetTickCount64 needs.
 execute_process(COMMAND ${OBJDUMP} -p ${EXECUTABLE}
     OUTPUT_VARIABLE headers
     RESULT_VARIABLE status)
@@ -14,4 +15,10 @@ foreach(import IN LISTS imports)
         message(FATAL_ERROR "${EXECUTABLE} needs ${dll}, which Windows does not ship")
     endif()
 endforeach()
-message(STATUS "imports: ${imports}")
+foreach(field IN ITEMS OSystem Subsystem)
+    if(NOT headers MATCHES "Major${field}Version\t6\nMinor${field}Version\t0\n")
+        message(FATAL_ERROR "${EXECUTABLE}'s header does not name Windows Vista (6.0) in "
+            "its ${field} version:\n${headers}")
+    endif()
+endforeach()
+message(STATUS "imports: ${imports}; Windows 6.0 or later")
