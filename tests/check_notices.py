@@ -1,0 +1,88 @@
+"""Checks that every licence text quoted in THIRD-PARTY-NOTICES.txt stands
+whole and word for word, white space aside, in the Debian copyright file it
+was taken from, so that a cut or a drift fails. Each section of the notices
+must hold at least one such text.
+
+usage: python3 tests/check_notices.py [NOTICES]"""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NOTICES = os.path.join(HERE, "..", "packaging", "THIRD-PARTY-NOTICES.txt")
+SECTION_RULE = "=" * 72
+
+# The quoted texts in the order they come: the package whose copyright file
+# states each, and the first and the last line of it in the notices.
+QUOTES = [
+    ("mingw-w64-common", "Redistribution and use in source and binary forms, with or without",
+     "EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE."),
+    ("mingw-w64-common", "Permission to use, copy, modify, and distribute this software and",
+     "THIS SOFTWARE."),
+    ("mingw-w64-common", "Permission to use, copy, modify, and distribute this software and its",
+     "OF THIS SOFTWARE."),
+    ("mingw-w64-common", "Permission is hereby granted, free of charge, to any person obtaining",
+     "SOFTWARE."),
+    ("mingw-w64-common", "Redistribution and use in source and binary forms, with or without",
+     "POSSIBILITY OF SUCH DAMAGE."),
+    ("gcc-mingw-w64-base",
+     "GCC is Copyright (C) 1986, 1987, 1988, 1989, 1990, 1991, 1992, 1993, 1994,",
+     "Free Software Foundation, Inc."),
+    ("gcc-mingw-w64-base", "GCC is free software; you can redistribute it and/or modify it under",
+     "version."),
+    ("gcc-mingw-w64-base", "GCC RUNTIME LIBRARY EXCEPTION", "requirements of the license of GCC."),
+]
+
+
+def words(text):
+    """The text with its white space made single blanks; a line holding only
+    '.', the empty line of Debian's copyright format, counts as white space."""
+    return " ".join(re.sub(r"(?m)^\s*\.\s*$", " ", text).split())
+
+
+def find_line(lines, text, start):
+    for number in range(start, len(lines)):
+        if lines[number].strip() == text:
+            return number
+    return None
+
+
+def problems(notices_path):
+    with open(notices_path, encoding="utf-8") as notices:
+        lines = notices.read().splitlines()
+    sources = {}
+    found = []
+    at = 0
+    for package, first, last in QUOTES:
+        begin = find_line(lines, first, at)
+        end = find_line(lines, last, begin) if begin is not None else None
+        if end is None:
+            yield "the text of %s from line %d on does not begin with %r and end with %r" % (
+                package, at + 1, first, last)
+            continue
+        if package not in sources:
+            with open("/usr/share/doc/%s/copyright" % package, encoding="utf-8") as source:
+                sources[package] = words(source.read())
+        if words("\n".join(lines[begin:end + 1])) not in sources[package]:
+            yield "lines %d to %d differ from %s's copyright file" % (begin + 1, end + 1, package)
+        found.append(begin)
+        at = end + 1
+    rules = [n for n, line in enumerate(lines) if line == SECTION_RULE] + [len(lines)]
+    for start, stop in zip(rules, rules[1:]):
+        if not any(start < begin < stop for begin in found):
+            yield "the section at line %d quotes no licence text that is checked" % (start + 2)
+
+
+def main():
+    path = sys.argv[1] if len(sys.argv) > 1 else NOTICES
+    found = list(problems(path))
+    for problem in found:
+        print("%s: %s" % (path, problem), file=sys.stderr)
+    if found:
+        sys.exit(1)
+    print("%s: each of its %d licence texts stands whole in its source" % (path, len(QUOTES)))
+
+
+if __name__ == "__main__":
+    main()
