@@ -1,6 +1,8 @@
 # CPack's External generator runs this once it has staged the install:
-# the staged files go into the .zip in sorted order. The entries' time
-# stamps come from SOURCE_DATE_EPOCH when it is set.
+# the staged files go into the .zip in sorted order. Then Debian's
+# strip-nondeterminism takes out what tells of the builder: the entries'
+# owner (UID and GID) and their local times, which it sets to
+# SOURCE_DATE_EPOCH when that is set.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${CPACK_TEMPORARY_DIRECTORY}
     ${CPACK_TEMPORARY_DIRECTORY}/*)
 list(SORT files)
@@ -10,5 +12,16 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${package} --format=zip -- ${
     RESULT_VARIABLE status)
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "could not write ${package}")
+endif()
+
+find_program(STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
+set(timestamp)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(timestamp --timestamp $ENV{SOURCE_DATE_EPOCH})
+endif()
+execute_process(COMMAND ${STRIP_NONDETERMINISM} --type zip ${timestamp} ${package}
+    RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "strip-nondeterminism could not normalise ${package}")
 endif()
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${package})
