@@ -14,8 +14,10 @@ namespace {
 // buffer nor memory, and the run ends without flushing the C++ streams.
 [[noreturn]] void end_out_of_memory()
 {
-    // Should even this line fail, the status still tells.
-    (void)std::fputs("base2: out of memory\n", stderr);
+    // Should even this line fail, the status still tells. Where the
+    // release's _FORTIFY_SOURCE is on, fprintf is its checked form, the one
+    // call in base2 that fortification reaches.
+    (void)std::fprintf(stderr, "base2: %s\n", "out of memory");
     std::_Exit(1);
 }
 

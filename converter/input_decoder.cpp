@@ -1,6 +1,7 @@
 #include "converter/input_decoder.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -100,10 +101,10 @@ std::size_t input_decoder::decode_utf16()
 input_decoder::int_type input_decoder::underflow()
 {
     if (encoding_ == encoding::not_yet_known) {
-        // What follows the mark is read as the rest is.
-        const auto mark_length = static_cast<std::ptrdiff_t>(take_byte_order_mark());
-        held_ -= static_cast<std::size_t>(mark_length);
-        std::copy_n(raw_.begin() + mark_length, held_, raw_.begin());
+        // What follows the mark is read as the rest is; the two can overlap.
+        const std::size_t mark_length = take_byte_order_mark();
+        held_ -= mark_length;
+        std::memmove(raw_.data(), raw_.data() + mark_length, held_);
     }
     char* first = raw_.data();
     std::size_t count = 0;
