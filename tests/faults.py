@@ -49,6 +49,20 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot write to standard output")
 
+    def test_full_non_blocking_output(self):
+        # A non-blocking pipe that nobody reads fills up: the write that
+        # would block fails, and the run ends as for any failed write.
+        reader_end, writer_end = os.pipe()
+        os.set_blocking(writer_end, False)
+        try:
+            result = self.run_on_endless_input(stdout=writer_end)
+        finally:
+            os.close(writer_end)
+            os.close(reader_end)
+        self.assertEqual(result.returncode, 1)
+        self.assert_one_error_line(
+            result.stderr, "cannot write to standard output: Resource temporarily unavailable")
+
     def run_into_broken_pipe(self, signal_handling):
         reader_end, writer_end = os.pipe()
         os.close(reader_end)
