@@ -29,6 +29,6 @@ private:
     encoding encoding_ = encoding::not_yet_known;
     bool source_ended_ = false;
     std::array<char, 4096> raw_{};
-    std::size_t held_ = 0;  // bytes of raw_ read but not yet decoded
-    std::array<char, 2048> text_{};
+    std::size_t held_ = 0;           // bytes of raw_ read but not yet decoded
+    std::array<char, 2048> text_{};  // UTF-16 decoded: a character for two bytes of raw_
 };

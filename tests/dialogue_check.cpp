@@ -20,6 +20,11 @@ using texts::too_large;
 
 constexpr std::string_view echo_end = "\n\n";
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool is_plain_decimal(std::string_view text)
 {
     if (!text.empty() && text.front() == '-') {
@@ -31,7 +36,7 @@ bool is_plain_decimal(std::string_view text)
     if (text.empty() || (text.front() == '0' && text.size() > 1)) {
         return false;
     }
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(text.begin(), text.end(), is_digit);
 }
 
 bool above_largest(std::string_view number)
@@ -84,11 +89,6 @@ private:
 bool is_white_space(char c)
 {
     return std::string_view(" \t\n\r\v\f").find(c) != std::string_view::npos;
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool is_sign(char c)
