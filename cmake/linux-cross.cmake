@@ -10,8 +10,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests of the cross-built program run it under qemu-user where qemu is
 # there, with the cross toolchain's own C and C++ libraries.
-string(REGEX REPLACE "-.*" "" qemu_processor ${BASE2_GNU_TYPE})
-find_program(QEMU_LAUNCHER NAMES qemu-${qemu_processor} qemu-${qemu_processor}-static)
+find_program(QEMU_LAUNCHER
+    NAMES qemu-${CMAKE_SYSTEM_PROCESSOR} qemu-${CMAKE_SYSTEM_PROCESSOR}-static)
 if(QEMU_LAUNCHER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_LAUNCHER} -L /usr/${BASE2_GNU_TYPE})
 endif()

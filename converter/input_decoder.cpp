@@ -13,14 +13,13 @@ constexpr char other_character = '\x80';
 
 struct byte_order_mark {
     std::string_view bytes;
-    bool utf16;
-    bool big_endian;
+    input_decoder::encoding encoding;
 };
 
 constexpr std::array<byte_order_mark, 3> marks{{
-    {"\xEF\xBB\xBF", false, false},
-    {"\xFF\xFE", true, false},
-    {"\xFE\xFF", true, true},
+    {"\xEF\xBB\xBF", input_decoder::encoding::bytes},
+    {"\xFF\xFE", input_decoder::encoding::utf16_little_endian},
+    {"\xFE\xFF", input_decoder::encoding::utf16_big_endian},
 }};
 
 }  // namespace
@@ -50,10 +49,7 @@ std::size_t input_decoder::take_byte_order_mark()
         bool may_be_a_mark = false;
         for (const byte_order_mark& mark : marks) {
             if (start.substr(0, mark.bytes.size()) == mark.bytes) {
-                if (mark.utf16) {
-                    encoding_ = mark.big_endian ? encoding::utf16_big_endian
-                                                : encoding::utf16_little_endian;
-                }
+                encoding_ = mark.encoding;
                 return mark.bytes.size();
             }
             may_be_a_mark = may_be_a_mark || mark.bytes.substr(0, start.size()) == start;

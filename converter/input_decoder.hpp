@@ -13,14 +13,14 @@
 // given back one at a time, whatever their width in the source.
 class input_decoder : public std::streambuf {
 public:
+    enum class encoding { not_yet_known, bytes, utf16_little_endian, utf16_big_endian };
+
     explicit input_decoder(std::streambuf& source) : source_(source) {}
 
 protected:
     int_type underflow() override;
 
 private:
-    enum class encoding { not_yet_known, bytes, utf16_little_endian, utf16_big_endian };
-
     std::size_t take_available(std::size_t at);
     std::size_t take_byte_order_mark();
     std::size_t decode_utf16();

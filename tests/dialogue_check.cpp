@@ -88,7 +88,7 @@ private:
 
 bool is_white_space(char c)
 {
-    return std::string_view(" \t\n\r\v\f").find(c) != std::string_view::npos;
+    return white_space.find(c) != std::string_view::npos;
 }
 
 bool is_sign(char c)

@@ -9,6 +9,9 @@
 // Returns what is wrong and where, or an empty string when all is well.
 std::string dialogue_fault(const std::string& output);
 
+// The C locale's white space, which separates the words of the dialogue.
+inline constexpr std::string_view white_space = " \t\n\r\v\f";
+
 // The whole dialogue that `input` must give, from a model of the reading
 // rules kept apart from the program's reader: after a byte-order mark at the
 // very start (UTF-8, or UTF-16 of either byte order, which is decoded), the

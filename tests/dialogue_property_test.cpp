@@ -12,9 +12,6 @@
 
 namespace {
 
-// The C locale's white space, which separates the words of the dialogue.
-const std::string white_space = " \t\n\r\v\f";
-
 // Words of every kind the dialogue meets, so random inputs reach each path.
 std::string random_word(std::mt19937& random)
 {
@@ -70,8 +67,9 @@ std::string random_white_space(std::mt19937& random)
 
 std::size_t count_non_white(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return white_space.find(c) == std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return white_space.find(c) == std::string_view::npos;
+    }));
 }
 
 std::size_t count_prompts(const std::string& output)
