@@ -1,34 +1,49 @@
+#include "converter/out_of_memory.hpp"
 #include "converter/prompt_loop.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ios>
 #include <new>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
-// A number's digits are kept in memory. When no more can be had the run
-// ends as it does when output cannot be written: one line and status 1,
-// not an abort. Memory can run out while the C++ streams are being set up,
-// so the line goes by C's unbuffered stderr, which needs neither a stream
-// buffer nor memory, and the run ends without flushing the C++ streams.
-[[noreturn]] void end_out_of_memory()
+#ifdef _WIN32
+// Windows' text mode would turn a 0D 0A pair into 0A and end the input at
+// any 1A byte, even where those bytes are halves of UTF-16 characters. The
+// input is read as the bytes it is, and Ctrl-Z, which users there end
+// their input with, is found after decoding. Output stays a text stream:
+// Windows writes its line feeds as CR LF.
+constexpr bool ctrl_z_ends_input = true;
+
+void read_input_as_bytes()
 {
-    // Should even this line fail, the status still tells. Where the
-    // release's _FORTIFY_SOURCE is on, fprintf is its checked form, the one
-    // call in base2 that fortification reaches.
-    (void)std::fprintf(stderr, "base2: %s\n", "out of memory");
-    std::_Exit(1);
+    // With no standard input at all there is nothing to set, and the first
+    // read reports it.
+    const int input = _fileno(stdin);
+    if (input >= 0) {
+        (void)_setmode(input, _O_BINARY);
+    }
 }
+#else
+constexpr bool ctrl_z_ends_input = false;
+
+void read_input_as_bytes() {}
+#endif
 
 }  // namespace
 
 int main()
 {
     std::set_new_handler(end_out_of_memory);
+    read_input_as_bytes();
     // The dialogue uses the C++ streams alone. Apart from C's stdio they keep
     // buffers of their own, read in blocks and tell a read error from the
     // end of input.
     std::ios_base::sync_with_stdio(false);
-    return run_prompt_loop();
+    return run_prompt_loop(std::cin, std::cout, std::cerr, ctrl_z_ends_input);
 }

@@ -11,6 +11,8 @@ namespace {
 // a digit, so it belongs to a word that is not a number.
 constexpr char other_character = '\x80';
 
+constexpr char ctrl_z = '\x1A';
+
 struct byte_order_mark {
     std::string_view bytes;
     input_decoder::encoding encoding;
@@ -94,6 +96,22 @@ std::size_t input_decoder::decode_utf16()
     return units;
 }
 
+// Where Ctrl-Z ends the input, returns how many of the `count` decoded
+// characters come before the first Ctrl-Z, and reads nothing more once one
+// has come.
+std::size_t input_decoder::before_ctrl_z(const char* text, std::size_t count)
+{
+    if (!ctrl_z_ends_input_) {
+        return count;
+    }
+    const char* const found = std::find(text, text + count, ctrl_z);
+    if (found != text + count) {
+        source_ended_ = true;
+        held_ = 0;
+    }
+    return static_cast<std::size_t>(found - text);
+}
+
 input_decoder::int_type input_decoder::underflow()
 {
     if (encoding_ == encoding::not_yet_known) {
@@ -110,6 +128,7 @@ input_decoder::int_type input_decoder::underflow()
         first = text_.data();
         count = decode_utf16();
     }
+    count = before_ctrl_z(first, count);
     if (count == 0) {
         return traits_type::eof();
     }

@@ -71,11 +71,11 @@ int finish(std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-int run_prompt_loop(std::istream& in, std::ostream& out, std::ostream& err)
+int run_prompt_loop(std::istream& in, std::ostream& out, std::ostream& err, bool ctrl_z_ends_input)
 {
     // Read through the decoder, past `in` and so past its tie: the loop
     // flushes, and checks, the output before every read itself.
-    input_decoder decoder(*in.rdbuf());
+    input_decoder decoder(*in.rdbuf(), ctrl_z_ends_input);
     std::istream text(&decoder);
     std::int32_t number = 0;
     std::string decimal;

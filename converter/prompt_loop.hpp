@@ -3,7 +3,9 @@
 #include <iostream>
 
 // Holds the whole dialogue: prompts, reads numbers until -1 or the end of
-// input, and answers each. Returns the exit status: 0, or 1 when the output
-// cannot be written or the input cannot be read, which `err` then names.
+// input, and answers each. A Ctrl-Z character ends the input too where
+// `ctrl_z_ends_input` says so, as Windows users expect. Returns the exit
+// status: 0, or 1 when the output cannot be written or the input cannot be
+// read, which `err` then names.
 int run_prompt_loop(std::istream& in = std::cin, std::ostream& out = std::cout,
-                    std::ostream& err = std::cerr);
+                    std::ostream& err = std::cerr, bool ctrl_z_ends_input = false);

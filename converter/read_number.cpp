@@ -1,5 +1,7 @@
 #include "converter/read_number.hpp"
 
+#include "converter/out_of_memory.hpp"
+
 #include <istream>
 
 namespace {
@@ -44,13 +46,20 @@ void skip_word(std::istream& in)
 
 // Takes the digits from `first` on; leading zeros are dropped as they
 // arrive, so only significant digits take memory. The character after the
-// last digit is given back for the next read.
+// last digit is given back for the next read. A string holds a limited
+// count of characters, about 2^30 on a 32-bit system, and a number's
+// digits with their sign may need all of them: past that, memory has run
+// out as surely as when none can be had.
 void take_digits(std::istream& in, int first, std::string& digits)
 {
     digits.clear();
+    const std::string::size_type longest = digits.max_size() - 1;
     int c = first;
     for (; is_digit(c); c = in.get()) {
         if (c != '0' || !digits.empty()) {
+            if (digits.size() == longest) {
+                end_out_of_memory();
+            }
             digits.push_back(static_cast<char>(c));
         }
     }

@@ -101,32 +101,6 @@ bool starts_with(std::string_view text, std::string_view start)
     return text.substr(0, start.size()) == start;
 }
 
-// The characters the reading rules see: the input after its mark, one
-// character for each UTF-16 code unit where the mark names UTF-16, and '?'
-// for each unit beyond ASCII and for an odd last byte.
-std::string decoded_text(std::string_view input)
-{
-    if (starts_with(input, "\xEF\xBB\xBF")) {
-        return std::string(input.substr(3));
-    }
-    const bool little_endian = starts_with(input, "\xFF\xFE");
-    if (!little_endian && !starts_with(input, "\xFE\xFF")) {
-        return std::string(input);
-    }
-    std::string text;
-    for (std::size_t at = 2; at < input.size(); at += 2) {
-        if (at + 1 == input.size()) {
-            text += '?';
-            break;
-        }
-        const auto first = static_cast<unsigned char>(input[at]);
-        const auto second = static_cast<unsigned char>(input[at + 1]);
-        const unsigned unit = little_endian ? second * 256U + first : first * 256U + second;
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
 // A number as the dialogue repeats it: no plus sign, no leading zeros, and a
 // minus sign only below zero.
 std::string plain_decimal(std::string_view sign, std::string_view digits)
@@ -212,10 +186,14 @@ std::string dialogue_fault(const std::string& output)
     }
 }
 
-std::string expected_dialogue(const std::string& input)
+std::string expected_dialogue(const std::string& input, bool ctrl_z_ends_input)
 {
+    std::string text = decoded_text(input);
+    if (ctrl_z_ends_input) {
+        text.resize(std::min(text.size(), text.find('\x1A')));
+    }
     std::string dialogue;
-    for (const std::string& entry : entries(decoded_text(input))) {
+    for (const std::string& entry : entries(text)) {
         dialogue += prompt;
         if (entry.empty()) {
             dialogue += not_a_number;
@@ -228,6 +206,29 @@ std::string expected_dialogue(const std::string& input)
         dialogue += expected_answer(entry);
     }
     return dialogue + prompt + "\n" + farewell;
+}
+
+std::string decoded_text(std::string_view input)
+{
+    if (starts_with(input, "\xEF\xBB\xBF")) {
+        return std::string(input.substr(3));
+    }
+    const bool little_endian = starts_with(input, "\xFF\xFE");
+    if (!little_endian && !starts_with(input, "\xFE\xFF")) {
+        return std::string(input);
+    }
+    std::string text;
+    for (std::size_t at = 2; at < input.size(); at += 2) {
+        if (at + 1 == input.size()) {
+            text += '?';
+            break;
+        }
+        const auto first = static_cast<unsigned char>(input[at]);
+        const auto second = static_cast<unsigned char>(input[at + 1]);
+        const unsigned unit = little_endian ? second * 256U + first : first * 256U + second;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
 }
 
 std::string utf16_file(std::u16string_view text, bool big_endian)

@@ -18,8 +18,24 @@ inline constexpr std::string_view white_space = " \t\n\r\v\f";
 // input is read word by word at white space. A word that begins with a
 // digit, or a sign and a digit, yields the number of those digits, and the
 // rest of it is read next as a word of its own; any other word is skipped
-// whole with one complaint.
-std::string expected_dialogue(const std::string& input);
+// whole with one complaint. Where Ctrl-Z ends the input, the text ends at
+// the first Ctrl-Z character it holds.
+std::string expected_dialogue(const std::string& input, bool ctrl_z_ends_input = false);
+
+// The characters the reading rules see: the input after its mark, one
+// character for each UTF-16 code unit where the mark names UTF-16, and '?'
+// for each unit beyond ASCII and for an odd last byte.
+std::string decoded_text(std::string_view input);
 
 // `text` as a file in UTF-16 of that byte order, with its byte-order mark.
 std::string utf16_file(std::u16string_view text, bool big_endian);
+
+inline std::string utf16le(std::u16string_view text)
+{
+    return utf16_file(text, false);
+}
+
+inline std::string utf16be(std::u16string_view text)
+{
+    return utf16_file(text, true);
+}

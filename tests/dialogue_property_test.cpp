@@ -84,12 +84,12 @@ std::size_t count_prompts(const std::string& output)
 
 // Runs the dialogue on `input`; it must end with status 0 and nothing on
 // the error stream.
-std::string dialogue(const std::string& input)
+std::string dialogue(const std::string& input, bool ctrl_z_ends_input = false)
 {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(run_prompt_loop(in, out, err), 0) << testing::PrintToString(input);
+    EXPECT_EQ(run_prompt_loop(in, out, err, ctrl_z_ends_input), 0) << testing::PrintToString(input);
     EXPECT_EQ(err.str(), "") << testing::PrintToString(input);
     return out.str();
 }
@@ -107,6 +107,8 @@ TEST(DialogueProperty, RandomInputsGiveTheDialogueTheirWordsCallFor)
         const std::string output = dialogue(input);
         ASSERT_EQ(dialogue_fault(output), "") << testing::PrintToString(input);
         ASSERT_EQ(output, expected_dialogue(input)) << testing::PrintToString(input);
+        ASSERT_EQ(dialogue(input, true), expected_dialogue(input, true))
+            << testing::PrintToString(input) << " where Ctrl-Z ends the input";
         // Every cycle but the last takes at least one character of the input.
         ASSERT_LE(count_prompts(output), count_non_white(input) + 1)
             << testing::PrintToString(input);

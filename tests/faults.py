@@ -4,6 +4,7 @@ runs out end the run at once with exit status 1 and one line on standard
 error, unless a signal the shell expects ends it first; huge inputs go
 through in bounded memory."""
 
+import fcntl
 import os
 import resource
 import signal
@@ -48,6 +49,19 @@ class FaultTest(unittest.TestCase):
         result = self.run_on_endless_input(stdout=None, preexec_fn=lambda: os.close(1))
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot write to standard output")
+
+    def test_sealed_output(self):
+        # A memory file sealed against writing refuses them with EPERM, an
+        # errno as low as 1: the line must still name the reason.
+        output = os.memfd_create("sealed", os.MFD_ALLOW_SEALING)
+        try:
+            fcntl.fcntl(output, fcntl.F_ADD_SEALS, fcntl.F_SEAL_WRITE)
+            result = self.run_on_endless_input(stdout=output)
+        finally:
+            os.close(output)
+        self.assertEqual(result.returncode, 1)
+        self.assert_one_error_line(
+            result.stderr, "cannot write to standard output: Operation not permitted")
 
     def test_full_non_blocking_output(self):
         # A non-blocking pipe that nobody reads fills up: the write that

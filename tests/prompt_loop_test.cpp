@@ -42,37 +42,35 @@ struct run_result {
     std::string err;
 };
 
-run_result run_from(std::streambuf& input)
+run_result run_from(std::streambuf& input, bool ctrl_z_ends_input)
 {
     std::istream in(&input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = run_prompt_loop(in, out, err);
+    const int status = run_prompt_loop(in, out, err, ctrl_z_ends_input);
     return {status, out.str(), err.str()};
 }
 
-run_result run(const std::string& input)
+run_result run(const std::string& input, bool ctrl_z_ends_input = false)
 {
     std::stringbuf whole(input);
-    return run_from(whole);
+    return run_from(whole, ctrl_z_ends_input);
 }
 
-// The input as a pipe may hand it over: one byte a read, so that a read
-// ends between the bytes of a mark and of every UTF-16 character.
-run_result run_byte_by_byte(const std::string& input)
+// The input as a pipe may hand it over, `size` bytes a read: one byte, so
+// that a read ends between the bytes of a mark and of every UTF-16
+// character, or an odd count, so that a UTF-16 unit is split across reads.
+run_result run_in_pieces(const std::string& input, std::size_t size, bool ctrl_z_ends_input = false)
 {
-    slow_input bytes(input, [] {});
-    return run_from(bytes);
+    slow_input pieces(slow_input::pieces_of(input, size), [] {});
+    return run_from(pieces, ctrl_z_ends_input);
 }
 
-std::string utf16le(std::u16string_view text)
+// What each dialogue is tried in: the whole input, and pieces of it.
+std::vector<run_result> runs(const std::string& input, bool ctrl_z_ends_input = false)
 {
-    return utf16_file(text, false);
-}
-
-std::string utf16be(std::u16string_view text)
-{
-    return utf16_file(text, true);
+    return {run(input, ctrl_z_ends_input), run_in_pieces(input, 1, ctrl_z_ends_input),
+            run_in_pieces(input, 3, ctrl_z_ends_input)};
 }
 
 struct dialogue_case {
@@ -90,7 +88,7 @@ class Dialogue : public testing::TestWithParam<dialogue_case> {};
 
 TEST_P(Dialogue, WritesExactlyTheExpectedBytesAndExitsZero)
 {
-    for (const run_result& result : {run(GetParam().input), run_byte_by_byte(GetParam().input)}) {
+    for (const run_result& result : runs(GetParam().input)) {
         EXPECT_EQ(result.out, GetParam().expected);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
@@ -234,6 +232,144 @@ const dialogue_case dialogue_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dialogue, testing::ValuesIn(dialogue_cases),
                          [](const testing::TestParamInfo<dialogue_case>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+// The same input where Ctrl-Z ends the input, as on Windows, and elsewhere.
+struct ctrl_z_case {
+    const char* name;
+    std::string input;
+    std::string where_ctrl_z_ends_input;
+    std::string elsewhere;
+};
+
+void PrintTo(const ctrl_z_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CtrlZ : public testing::TestWithParam<ctrl_z_case> {};
+
+TEST_P(CtrlZ, EndsTheInputAsADecodedCharacterOnlyWhereItShould)
+{
+    const ctrl_z_case& c = GetParam();
+    for (const bool ends : {true, false}) {
+        const std::string& expected = ends ? c.where_ctrl_z_ends_input : c.elsewhere;
+        const char* const where = ends ? "where Ctrl-Z ends the input" : "elsewhere";
+        for (const run_result& result : runs(c.input, ends)) {
+            EXPECT_EQ(result.out, expected) << where;
+            EXPECT_EQ(result.status, 0) << where;
+            EXPECT_EQ(result.err, "") << where;
+        }
+        EXPECT_EQ(expected_dialogue(c.input, ends), expected) << where;
+    }
+}
+
+const std::string ctrl_z = "\x1A";
+const std::string five = echo("5") + base_two("000000000101");
+const std::string five_word_six = prompt + five + prompt + not_a_number + prompt + echo("6") +
+                                  base_two("000000000110") + prompt + quit;
+
+const ctrl_z_case ctrl_z_cases[] = {
+    {"byte_on_a_line_of_its_own", "5\n" + ctrl_z + "7\n-1\n", prompt + five + prompt + end_of_input,
+     prompt + five + prompt + not_a_number + prompt + quit},
+    {"byte_right_after_a_number", "5" + ctrl_z + "7 -1", prompt + five + prompt + end_of_input,
+     prompt + five + prompt + not_a_number + prompt + quit},
+    {"byte_inside_a_word", "ab" + ctrl_z + "cd -1", prompt + not_a_number + prompt + end_of_input,
+     prompt + not_a_number + prompt + quit},
+    {"utf16le_unit", utf16le(u"5 \x1A 6 -1"), prompt + five + prompt + end_of_input, five_word_six},
+    {"utf16be_byte_inside_characters", utf16be(u"5 \u041A\u1A00\u1A1A 6 -1"), five_word_six,
+     five_word_six},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtrlZ, testing::ValuesIn(ctrl_z_cases),
+                         [](const testing::TestParamInfo<ctrl_z_case>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+// Input in the pieces that pipe writes or typed lines hand over.
+struct pieces_case {
+    const char* name;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const pieces_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InputInPieces : public testing::TestWithParam<pieces_case> {};
+
+// Whatever the pieces, the dialogue is that of the whole input; and while
+// base2 waits for more, every entry that has ended is answered, with the
+// next prompt after it.
+TEST_P(InputInPieces, AnswersAsForTheWholeAndWaitsForNothingItHas)
+{
+    const std::vector<std::string>& pieces = GetParam().pieces;
+    flush_recorder output;
+    std::string arrived;
+    std::size_t next = 0;
+    slow_input input(pieces, [&] {
+        const std::string text = decoded_text(arrived);
+        if (text.empty() || white_space.find(text.back()) != std::string_view::npos) {
+            std::string due = expected_dialogue(arrived);
+            due.resize(due.size() - end_of_input.size());
+            EXPECT_EQ(output.flushed(), due) << "waiting after " << testing::PrintToString(arrived);
+        }
+        if (next < pieces.size()) {
+            arrived += pieces[next++];
+        }
+    });
+    std::istream in(&input);
+    std::ostream out(&output);
+    std::ostringstream err;
+
+    EXPECT_EQ(run_prompt_loop(in, out, err), 0);
+    EXPECT_EQ(output.str(), expected_dialogue(arrived));
+    EXPECT_EQ(next, pieces.size());
+    EXPECT_EQ(err.str(), "");
+}
+
+// `text` cut before each of the positions `at`, which ascend.
+std::vector<std::string> cut(const std::string& text, const std::vector<std::size_t>& at)
+{
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const std::size_t to : at) {
+        pieces.push_back(text.substr(from, to - from));
+        from = to;
+    }
+    pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+// Numbers of every answer but the end, with a few words, many blocks long.
+std::u16string many_numbers()
+{
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) {
+        const int number = i * 7 % 5003 - 3;
+        const std::string word = i % 97 == 0 ? "x" : number == -1 ? "-0" : std::to_string(number);
+        text += std::u16string(word.begin(), word.end()) + (i % 10 == 9 ? u"\r\n" : u" ");
+    }
+    return text;
+}
+
+const pieces_case pieces_cases[] = {
+    {"utf16_writes_of_odd_length", cut(utf16le(u"5 7 -1"), {5})},
+    {"one_byte_ends_a_number", {"5", "\n", "12", " ", "x", "\t", "-1"}},
+    {"utf16_one_byte_ends_a_number", slow_input::pieces_of(utf16be(u"5\n12 x\t-1"), 1)},
+    {"first_byte_starts_no_mark", {"\xF0", " ", "5", "\n", "-1"}},
+    {"first_byte_of_a_mark_then_another", {"\xFF", " ", "5\n", "-1"}},
+    {"utf8_mark_cut_short", {"\xEF", "\xBB", " ", "5", " ", "-1"}},
+    {"utf16le_mark_split_then_many_numbers", cut(utf16le(many_numbers()), {1})},
+    {"utf16be_mark_split_then_many_numbers", cut(utf16be(many_numbers()), {1})},
+    {"utf16le_in_odd_blocks", slow_input::pieces_of(utf16le(many_numbers()), 1001)},
+    {"utf16be_in_odd_blocks", slow_input::pieces_of(utf16be(many_numbers()), 4097)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputInPieces, testing::ValuesIn(pieces_cases),
+                         [](const testing::TestParamInfo<pieces_case>& param_info) {
                              return std::string(param_info.param.name);
                          });
 

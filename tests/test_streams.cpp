@@ -37,13 +37,22 @@ failing_input::int_type failing_input::underflow()
     throw std::runtime_error("read failed");
 }
 
+std::vector<std::string> slow_input::pieces_of(const std::string& text, std::size_t size)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size(); at += size) {
+        pieces.push_back(text.substr(at, size));
+    }
+    return pieces;
+}
+
 slow_input::int_type slow_input::underflow()
 {
     before_read_();
-    if (next_ == text_.size()) {
+    if (next_ == pieces_.size()) {
         return traits_type::eof();
     }
-    char* const next = &text_[next_++];
-    setg(next, next, next + 1);
-    return traits_type::to_int_type(*next);
+    std::string& piece = pieces_[next_++];
+    setg(piece.data(), piece.data(), piece.data() + piece.size());
+    return traits_type::to_int_type(piece.front());
 }

@@ -12,6 +12,7 @@
 class flush_recorder : public std::stringbuf {
 public:
     const std::vector<std::string>& pieces() const { return flushed_; }
+    std::string flushed() const { return str().substr(0, flushed_length_); }
     std::string unflushed() const { return str().substr(flushed_length_); }
 
 protected:
@@ -49,20 +50,28 @@ private:
     bool delivered_ = false;
 };
 
-// Input that hands over one character at a time and calls `before_read`
-// each time it has to wait for more, as a console would.
+// Input that arrives in `pieces`, as from a pipe written to piece by piece,
+// and calls `before_read` each time it has to wait for the next, as a
+// console would. Given one text, it hands over one character at a time.
 class slow_input : public std::streambuf {
 public:
-    slow_input(std::string text, std::function<void()> before_read)
-        : text_(std::move(text)), before_read_(std::move(before_read))
+    slow_input(std::vector<std::string> pieces, std::function<void()> before_read)
+        : pieces_(std::move(pieces)), before_read_(std::move(before_read))
     {
     }
+    slow_input(const std::string& text, std::function<void()> before_read)
+        : slow_input(pieces_of(text, 1), std::move(before_read))
+    {
+    }
+
+    // `text` cut into pieces of `size` characters; the last may be shorter.
+    static std::vector<std::string> pieces_of(const std::string& text, std::size_t size);
 
 protected:
     int_type underflow() override;
 
 private:
-    std::string text_;
+    std::vector<std::string> pieces_;
     std::size_t next_ = 0;
     std::function<void()> before_read_;
 };
