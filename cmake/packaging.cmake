@@ -9,14 +9,44 @@ set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
 # never be mistaken for a real one.
 set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <maintainers@base2.invalid>")
 
-# Each release is named in the changelog first.
-file(STRINGS packaging/changelog newest_entry LIMIT_COUNT 1)
-string(REGEX MATCH "^${PROJECT_NAME} \\(([^)]*)\\)" named_release "${newest_entry}")
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR
-        "packaging/changelog's newest entry is for version \"${CMAKE_MATCH_1}\", but project() "
-        "sets ${PROJECT_VERSION}: the two must name the same release.")
+# Each version is named in the changelog first: a release as project() sets
+# it, and the work towards it, UNRELEASED, as that version followed by ~dev,
+# which sorts before it, so that nobody takes what is built on the way for
+# the release. The manual page is dated by the same entry.
+file(STRINGS packaging/changelog changelog_lines)
+list(GET changelog_lines 0 newest_entry)
+if(NOT newest_entry MATCHES "^${PROJECT_NAME} \\(([^)]*)\\) ([^;]*);")
+    message(FATAL_ERROR "packaging/changelog does not begin with an entry for ${PROJECT_NAME}")
 endif()
+set(BASE2_VERSION ${CMAKE_MATCH_1})
+set(distribution ${CMAKE_MATCH_2})
+set(expected_version ${PROJECT_VERSION})
+if(distribution STREQUAL "UNRELEASED")
+    string(APPEND expected_version "~dev")
+endif()
+if(NOT BASE2_VERSION STREQUAL expected_version)
+    message(FATAL_ERROR
+        "packaging/changelog's newest entry is for version \"${BASE2_VERSION}\" (${distribution}), "
+        "but project() sets ${PROJECT_VERSION}: a release of it must be named ${PROJECT_VERSION}, "
+        "the work towards it ${PROJECT_VERSION}~dev, UNRELEASED.")
+endif()
+set(CPACK_PACKAGE_VERSION ${BASE2_VERSION})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        set(year ${CMAKE_MATCH_3})
+        list(FIND months ${CMAKE_MATCH_2} month)
+        break()
+    endif()
+endforeach()
+if(NOT DEFINED day OR month EQUAL -1)
+    message(FATAL_ERROR "packaging/changelog's newest entry has no date line")
+endif()
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+set(BASE2_DATE ${year}-${month}-${day})
 
 include(GNUInstallDirs)
 if(WIN32)
@@ -67,13 +97,14 @@ if(WIN32)
     set(CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sorted_zip.cmake)
-    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${BASE2_VERSION}-windows-x86_64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/installed_size.cmake)
     if(CMAKE_CROSSCOMPILING)
         # The package is for the target's architecture, as Debian names it.
         execute_process(COMMAND dpkg-architecture -t ${BASE2_GNU_TYPE} -q DEB_HOST_ARCH

@@ -39,5 +39,5 @@ add_test(NAME windows.runs_alone
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake)
 add_test(NAME windows.version_resource
     COMMAND ${CMAKE_COMMAND} -DWINDRES=${CMAKE_RC_COMPILER} -DEXECUTABLE=$<TARGET_FILE:base2>
-        -DVERSION=${PROJECT_VERSION}
+        -DVERSION=${BASE2_VERSION}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_version_resource.cmake)
