@@ -1,9 +1,11 @@
 """Checks that every licence text quoted in THIRD-PARTY-NOTICES.txt stands
 whole and word for word, white space aside, in the Debian copyright file it
 was taken from, so that a cut or a drift fails. Each section of the notices
-must hold at least one such text.
+must hold at least one such text. With --linked, the linker's map of
+base2.exe is read too: every library archive of the toolchain linked into
+it must be named in the notices' opening list.
 
-usage: python3 tests/check_notices.py [NOTICES]"""
+usage: python3 tests/check_notices.py [--linked MAP] [NOTICES]"""
 
 import os
 import re
@@ -74,9 +76,30 @@ def problems(notices_path):
             yield "the section at line %d quotes no licence text that is checked" % (start + 2)
 
 
+def unnamed_archives(notices_path, map_path):
+    """The toolchain's archives (given by absolute paths in the map; the
+    project's own are relative) that the notices' opening list leaves out."""
+    with open(notices_path, encoding="utf-8") as notices:
+        opening = notices.read().split(SECTION_RULE)[0]
+    with open(map_path, encoding="utf-8") as linker_map:
+        archives = set(re.findall(r"(?m)^/\S*/(lib[^/\s(]+)\.a\(", linker_map.read()))
+    if not archives:
+        yield "%s lists no library archive: not a linker map of base2.exe" % map_path
+    for archive in sorted(archives):
+        if not re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(archive), opening):
+            yield "%s is linked into base2.exe but not named" % archive
+
+
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else NOTICES
+    arguments = sys.argv[1:]
+    linker_map = None
+    if arguments[:1] == ["--linked"]:
+        linker_map = arguments[1]
+        arguments = arguments[2:]
+    path = arguments[0] if arguments else NOTICES
     found = list(problems(path))
+    if linker_map:
+        found += unnamed_archives(path, linker_map)
     for problem in found:
         print("%s: %s" % (path, problem), file=sys.stderr)
     if found:

@@ -41,3 +41,7 @@ add_test(NAME windows.version_resource
     COMMAND ${CMAKE_COMMAND} -DWINDRES=${CMAKE_RC_COMPILER} -DEXECUTABLE=$<TARGET_FILE:base2>
         -DVERSION=${BASE2_VERSION}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_version_resource.cmake)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME windows.notices_name_every_linked_library
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/check_notices.py
+        --linked ${PROJECT_BINARY_DIR}/base2.map)

@@ -1,0 +1,157 @@
+# Steps of tools/verify: what tools/release refuses, and that a release is
+# the same bytes whoever makes it, wherever and however.
+
+# Runs tools/release of CLONE, which must refuse, naming TEXT, and make no
+# dist/.
+expect_refusal() {
+    local clone=$1 text=$2 why=$3
+    shift 3
+    rm -rf "$clone/dist"
+    if env "$@" "$clone/tools/release" > "$scratch/refused" 2>&1; then
+        echo "tools/release made a release after $why" >&2
+        exit 1
+    fi
+    grep -q -F -- "$text" "$scratch/refused" || { cat "$scratch/refused" >&2; exit 1; }
+    test ! -e "$clone/dist"
+    echo "refused after $why: $(tail -n 1 "$scratch/refused")"
+}
+
+# A throwaway signing key in its own GNUPGHOME; `signing_key` names it.
+make_signing_key() {
+    export GNUPGHOME=$scratch/gnupg
+    mkdir -m 700 -p "$GNUPGHOME"
+    gpg --batch --quiet --passphrase '' --quick-generate-key \
+        'base2 throwaway release key <release@base2.invalid>' ed25519 sign never
+    signing_key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+}
+
+check_refusals() {
+    step "Release: a changed checkout, a commit after the release and a key that cannot sign are refused"
+    local clone=$releases/refused
+    rm -rf "$clone"
+    mkdir -p "$releases"
+    git clone --quiet . "$clone"
+    echo '# changed' >> "$clone/README.md"
+    expect_refusal "$clone" README.md "a changed tracked file"
+    git -C "$clone" checkout --quiet -- .
+    touch "$clone/stray-file"
+    expect_refusal "$clone" stray-file "a file neither tracked nor ignored"
+    rm "$clone/stray-file"
+    expect_refusal "$clone" "cannot sign" "a key that cannot sign" BASE2_SIGNING_KEY=no-such-key
+
+    # A released version only from its release commit: where HEAD is work
+    # towards a version, the clone makes that version's release commit.
+    local changelog=$clone/packaging/changelog released=${version%~dev}
+    if [ "$(dpkg-parsechangelog -l "$changelog" -S Distribution)" = UNRELEASED ]; then
+        sed -i "1s/^base2 ($version) UNRELEASED;/base2 ($released) unstable;/" "$changelog"
+        git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
+            -m "Release $released" -- packaging/changelog
+    fi
+    local release_commit
+    release_commit=$(git -C "$clone" rev-parse HEAD)
+    git -C "$clone" tag "v$released" HEAD~1
+    expect_refusal "$clone" "v$released names commit" "a tag v$released on another commit"
+    git -C "$clone" tag -d "v$released" > /dev/null
+    "$clone/tools/release" > "$scratch/released" 2>&1 || { cat "$scratch/released" >&2; exit 1; }
+    test -e "$clone/dist/base2_${released}_amd64.deb"
+    echo "the release commit released $released"
+    git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
+        --allow-empty -m "A commit after the release"
+    expect_refusal "$clone" "${release_commit:0:12}" "a commit after the release commit"
+}
+
+# Two releases' checksums must agree, but for files that match EXCEPT;
+# diffoscope shows why they do not.
+same_release() {
+    local left=$1 right=$2 except=${3:-'^$'}
+    if ! diff <(grep -v -E "$except" "$left/SHA256SUMS") <(grep -v -E "$except" "$right/SHA256SUMS")
+    then
+        diffoscope "$left" "$right" || true
+        exit 1
+    fi
+}
+
+check_releases() {
+    step "Release: the flags written out for the .debs are those of dpkg-buildflags"
+    local architecture flags
+    for architecture in amd64 arm64 armhf; do
+        flags=$(for kind in CPPFLAGS CXXFLAGS; do
+            env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
+                DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$kind"
+        done | tr '\n' ' ' | sed -E 's/ ?-ffile-prefix-map=[^ ]*//; s/ $//')
+        diff <(echo "$flags") <(sed -n 's/^debian_cxxflags="\(.*\)"$/\1/p' tools/release)
+        diff <(env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
+            DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS) \
+            <(sed -n 's/^debian_ldflags="\(.*\)"$/\1/p' tools/release)
+        echo "$architecture: $flags"
+    done
+
+    step "Release: root and another builder, folders, file systems, environments: the same bytes"
+    local builder=base2-builder
+    id "$builder" > /dev/null 2>&1 || useradd --system --user-group --create-home "$builder"
+    rm -rf "$releases"
+    mkdir -p "$releases"
+
+    # Root: a private folder (mode 700) with a blank, an @ and a non-ASCII
+    # letter in its path, umask 077, a throwaway signing key, and all that
+    # would change the build if it leaked in: compiler and dpkg flags, a
+    # user's buildflags.conf, CMake's and make's variables.
+    local private
+    private=$(mktemp -d)
+    local root_clone="$private/work space@2 für/base2"
+    mkdir -p "${root_clone%/*}"
+    git clone --quiet . "$root_clone"
+    mkdir -p "$scratch/config/dpkg"
+    printf 'STRIP CXXFLAGS -O2\nAPPEND CXXFLAGS -O0\n' > "$scratch/config/dpkg/buildflags.conf"
+    make_signing_key
+    (umask 077 && env CFLAGS=-O0 CXXFLAGS='-march=native -fno-stack-protector' CPPFLAGS=-DLEAK \
+        LDFLAGS=-Wl,--build-id=none DEB_BUILD_OPTIONS=noopt DEB_BUILD_MAINT_OPTIONS=hardening=-all \
+        DEB_CXXFLAGS_APPEND=-O0 DEB_LDFLAGS_APPEND=-s XDG_CONFIG_HOME="$scratch/config" \
+        CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja MAKEFLAGS=--jobs=1 \
+        BASE2_SIGNING_KEY="$signing_key" "$root_clone/tools/release")
+
+    # The builder: a clone of its own, where it can reach it, on tmpfs where
+    # /dev/shm is one, checked out with core.autocrlf=true as Git for
+    # Windows does, under umask 027, another language and time zone.
+    local shared=/tmp
+    if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
+        shared=/dev/shm
+    fi
+    local builder_folder
+    builder_folder=$(mktemp -d -p "$shared")
+    git clone --quiet --no-hardlinks --config core.autocrlf=true . "$builder_folder/base2"
+    chown -R "$builder:" "$builder_folder"
+    runuser -u "$builder" -- env -i PATH="$PATH" HOME="$(getent passwd "$builder" | cut -d: -f6)" \
+        LANG=C.UTF-8 TZ=Pacific/Auckland bash -c 'umask 027 && exec "$1"' release \
+        "$builder_folder/base2/tools/release"
+    same_release "$root_clone/dist" "$builder_folder/base2/dist"
+    echo "the same SHA256SUMS from root in '$root_clone' ($(stat -f -c %T "$root_clone"))" \
+        "and $builder in $builder_folder ($(stat -f -c %T "$builder_folder"))"
+    # What later steps check stays in this repository's build folder.
+    mv "$root_clone" "$releases/root"
+    rm -rf "$private" "$builder_folder"
+    dist=$releases/root/dist
+
+    step "Release: the signatures hold, and fail for a changed file"
+    local source_archive=$dist/base2-$version.tar.gz
+    gpg --batch --quiet --verify "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+    gpg --batch --quiet --verify "$source_archive.asc" "$source_archive"
+    { cat "$dist/SHA256SUMS"; echo "0000  base2.exe"; } > "$scratch/SHA256SUMS"
+    if gpg --batch --quiet --verify "$dist/SHA256SUMS.asc" "$scratch/SHA256SUMS" 2> /dev/null; then
+        echo "the signature of SHA256SUMS holds for a changed SHA256SUMS" >&2
+        exit 1
+    fi
+    echo "SHA256SUMS.asc and ${source_archive##*/}.asc verify; a changed SHA256SUMS fails"
+
+    step "Release: the source archive holds the commit, and releases the same packages"
+    tar -tvzf "$source_archive" | awk '$1 !~ /^(-rw-r--r--|drwxr-xr-x|-rwxr-xr-x)$/ { print; bad = 1 }
+        END { exit bad }'
+    tar -xzf "$source_archive" -C "$releases"
+    local unpacked=$releases/base2-$version
+    diff <(git ls-files | sort) <(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
+    "$unpacked/tools/release"
+    # Without git there is no commit to archive: the packages alone.
+    same_release "$dist" "$unpacked/dist" '\.tar\.gz$'
+    test ! -e "$unpacked/dist/${source_archive##*/}"
+    echo "modes 0644 and 0755; the unpacked source archive released the same packages"
+}
