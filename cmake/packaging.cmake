@@ -31,6 +31,15 @@ if(NOT BASE2_VERSION STREQUAL expected_version)
         "the work towards it ${PROJECT_VERSION}~dev, UNRELEASED.")
 endif()
 set(CPACK_PACKAGE_VERSION ${BASE2_VERSION})
+# Windows Installer holds a version as major.minor.build, at most
+# 255.255.65535, and every release has an .msi.
+if(PROJECT_VERSION_MAJOR GREATER 255 OR PROJECT_VERSION_MINOR GREATER 255
+        OR PROJECT_VERSION_PATCH GREATER 65535)
+    message(FATAL_ERROR
+        "version ${PROJECT_VERSION} cannot be the version of a Windows Installer package, "
+        "which holds at most 255.255.65535 (major and minor at most 255, the third part at most "
+        "65535): choose another.")
+endif()
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 foreach(line IN LISTS changelog_lines)
     if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
@@ -96,7 +105,14 @@ if(WIN32)
     # them; this one sorts them, so that every build gives the same bytes.
     set(CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sorted_zip.cmake)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/windows_packages.cmake)
+    # One UpgradeCode for every version of base2, for ever (see the .wxs).
+    set(BASE2_UPGRADE_CODE 7572A4EE-0658-4A44-BFB5-1844ECAABD8F)
+    set(CPACK_BASE2_UPGRADE_CODE ${BASE2_UPGRADE_CODE})
+    string(UUID BASE2_PRODUCT_CODE NAMESPACE ${BASE2_UPGRADE_CODE} NAME "product ${BASE2_VERSION}"
+        TYPE SHA1 UPPER)
+    set(CPACK_BASE2_WXS ${PROJECT_BINARY_DIR}/base2.wxs)
+    configure_file(packaging/base2.wxs.in base2.wxs @ONLY)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${BASE2_VERSION}-windows-x86_64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()

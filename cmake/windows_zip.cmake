@@ -1,5 +1,5 @@
-# CPack's External generator runs this once it has staged the install:
-# the staged files go into the .zip in sorted order. Then Debian's
+# Part of the Windows packages (cmake/windows_packages.cmake): the staged
+# files go into the .zip in sorted order. Then Debian's
 # strip-nondeterminism takes out what tells of the builder: the entries'
 # owner (UID and GID) and their local times, which it sets to
 # SOURCE_DATE_EPOCH when that is set.
@@ -24,4 +24,4 @@ execute_process(COMMAND ${STRIP_NONDETERMINISM} --type zip ${timestamp} ${packag
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "strip-nondeterminism could not normalise ${package}")
 endif()
-set(CPACK_EXTERNAL_BUILT_PACKAGES ${package})
+list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES ${package})

@@ -1,0 +1,114 @@
+# Step of tools/verify: the .msi as a Windows user meets it, under Wine in a
+# prefix of its own: a silent install, base2 found on PATH by a new Command
+# Prompt in another folder, the Start-menu entry and the entry in Programs
+# and Features; a repair; an upgrade over an older version; the refusal to
+# go back to an older one; and an uninstall that leaves nothing behind.
+
+in_wine() {
+    env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$@"
+}
+
+install_folder='C:\Program Files\base2\'
+
+# The system PATH as Windows reads it: its entries, empty ones skipped
+# (Wine's cmd would stop at one; Windows passes over it).
+path_entries() {
+    in_wine wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' \
+        /v PATH | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p' | tr ';' '\n' | grep -v '^$'
+}
+
+expect_path_entries() {
+    local count=$1 when=$2 found
+    found=$(path_entries | grep -c -x -F "$install_folder" || true)
+    if [ "$found" -ne "$count" ]; then
+        echo "$when: the system PATH holds $install_folder $found times, not $count" >&2
+        path_entries >&2
+        exit 1
+    fi
+}
+
+# Runs base2 by name from a new Command Prompt in another folder, with the
+# system PATH as Windows reads it, on a transcript; its answer must be exact.
+expect_base2_on_path() {
+    local transcript=$1 script=$wine_prefix/drive_c/users/run-base2.cmd
+    local input_path
+    input_path=$(in_wine wine winepath -w "$PWD/tests/transcripts/$transcript.in" | tr -d '\r')
+    printf '@echo off\r\nset "PATH=%s"\r\ncd /d C:\\users\r\nbase2 < "%s"\r\n' \
+        "$(path_entries | paste -s -d ';')" "$input_path" > "$script"
+    in_wine wine cmd /c 'C:\users\run-base2.cmd' > "$scratch/path.out"
+    cmp "$scratch/path.out" <(sed -z 's/\n/\r\n/g' "tests/transcripts/$transcript.out")
+}
+
+# Entries in Programs and Features named base2, by their versions.
+installed_versions() {
+    in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+        tr -d '\r' | awk '/^HKEY/ { key = $0 } $1 == "DisplayName" && $3 == "base2" { named[key] = 1 }
+            $1 == "DisplayVersion" { version[key] = $3 }
+            END { for (key in named) print version[key] }'
+}
+
+start_menu_entries() {
+    find "$wine_prefix/drive_c" -iname 'base2.lnk'
+}
+
+check_msi() {
+    ensure_release
+    release_files
+    step "Windows Installer package: built as an older version too, for the upgrade"
+    # This commit's package as version 0.0.1, older than any release.
+    local older=$releases/older
+    rm -rf "$older"
+    git clone --quiet . "$older"
+    sed -i -E 's/^    VERSION [0-9.]+$/    VERSION 0.0.1/' "$older/CMakeLists.txt"
+    sed -i -E '1s/^base2 \([^)]*\) [^;]*;/base2 (0.0.1~dev) UNRELEASED;/' "$older/packaging/changelog"
+    (cd "$older" && cmake --preset windows > /dev/null && cmake --build --preset windows > /dev/null &&
+        cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
+    local older_msi=$older/build-windows/packages/base2-0.0.1~dev-windows-x86_64.msi
+    echo "built ${older_msi##*/}"
+
+    wine_prefix=$scratch/wine
+    local program="$wine_prefix/drive_c/Program Files/base2"
+    step "Windows Installer package under Wine: install, PATH, Start menu, Programs and Features"
+    in_wine wine msiexec /i "$older_msi" /qn
+    test "$(installed_versions)" = 0.0.1
+    in_wine wine msiexec /i "$msi" /qn
+    test "$(installed_versions)" = "${version%~dev}"
+    diff <(cd "$program" && ls) <(printf '%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
+    unzip -q -o "$zip" base2.exe -d "$scratch/from-zip"
+    cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
+    echo "the upgrade over 0.0.1 left one base2, $version, in Programs and Features"
+    expect_path_entries 1 "after the upgrade"
+    expect_base2_on_path typical_session
+    expect_base2_on_path powershell_utf16le
+    echo "a new Command Prompt in C:\\users ran base2 from PATH, answering exactly"
+    test "$(start_menu_entries | wc -l)" -eq 1
+    msiinfo export "$msi" Shortcut | grep -q -F $'[SystemFolder]cmd.exe\t/k "[#base2.exe]"'
+    echo "the Start menu holds base2, a Command Prompt that runs base2 and stays open"
+
+    in_wine wine msiexec /fa "$msi" /qn
+    expect_path_entries 1 "after a repair"
+    echo "a repair left one PATH entry"
+
+    step "Windows Installer package under Wine: an older version does not replace a newer one"
+    if in_wine wine msiexec /i "$older_msi" /qn; then
+        echo "0.0.1 was installed over $version" >&2
+        exit 1
+    fi
+    test "$(installed_versions)" = "${version%~dev}"
+    cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
+    msiinfo export "$msi" CustomAction | grep -q "A newer version of base2 is already installed"
+    echo "refused, with the message 'A newer version of base2 is already installed'"
+
+    step "Windows Installer package under Wine: the uninstall leaves nothing behind"
+    in_wine wine msiexec /x "$msi" /qn
+    test ! -e "$program"
+    test -z "$(start_menu_entries)"
+    test -z "$(installed_versions)"
+    expect_path_entries 0 "after the uninstall"
+    if grep -i -l 'base2' "$wine_prefix"/*.reg; then
+        echo "the registry still names base2 after the uninstall" >&2
+        exit 1
+    fi
+    echo "no file, folder, PATH entry, Start-menu entry or registry key of base2 is left"
+    in_wine wineserver -k || true
+}
