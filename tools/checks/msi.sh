@@ -4,8 +4,19 @@
 # and Features; a repair; an upgrade over an older version; the refusal to
 # go back to an older one; and an uninstall that leaves nothing behind.
 
+# No offer to install Mono or Gecko, and no menu entries made on this
+# machine for the Start-menu entries made in the prefix.
 in_wine() {
-    env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$@"
+    env WINEPREFIX="$wine_prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "$@"
+}
+
+# A GUID as Windows Installer keeps it in the registry: each of its first
+# three groups reversed, and the two digits of each following byte swapped.
+packed_guid() {
+    python3 -c 'import sys
+g = sys.argv[1].strip("{}").replace("-", "")
+print(g[7::-1] + g[11:7:-1] + g[15:11:-1] + "".join(g[i + 1] + g[i] for i in range(16, 32, 2)))' "$1"
 }
 
 install_folder='C:\Program Files\base2\'
@@ -85,7 +96,9 @@ check_msi() {
     msiinfo export "$msi" Shortcut | grep -q -F $'[SystemFolder]cmd.exe\t/k "[#base2.exe]"'
     echo "the Start menu holds base2, a Command Prompt that runs base2 and stays open"
 
-    in_wine wine msiexec /fa "$msi" /qn
+    # A repair by the properties that msiexec /fa stands for: Wine's msiexec
+    # fails /f with status 1.
+    in_wine wine msiexec /i "$msi" REINSTALL=ALL REINSTALLMODE=amus /qn
     expect_path_entries 1 "after a repair"
     echo "a repair left one PATH entry"
 
@@ -96,7 +109,7 @@ check_msi() {
     fi
     test "$(installed_versions)" = "${version%~dev}"
     cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
-    msiinfo export "$msi" CustomAction | grep -q "A newer version of base2 is already installed"
+    msiinfo export "$older_msi" LaunchCondition | grep -q -F $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of base2 is already installed'
     echo "refused, with the message 'A newer version of base2 is already installed'"
 
     step "Windows Installer package under Wine: the uninstall leaves nothing behind"
@@ -105,10 +118,16 @@ check_msi() {
     test -z "$(start_menu_entries)"
     test -z "$(installed_versions)"
     expect_path_entries 0 "after the uninstall"
-    if grep -i -l 'base2' "$wine_prefix"/*.reg; then
+    # The registry is on disk once the server has ended.
+    in_wine wineserver --wait
+    local product_code upgrade_code
+    product_code=$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "ProductCode" { print $2 }')
+    upgrade_code=$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "UpgradeCode" { print $2 }')
+    if grep -i -F -e "${product_code//[\{\}]/}" -e "$(packed_guid "$product_code")" \
+        -e "${upgrade_code//[\{\}]/}" -e "$(packed_guid "$upgrade_code")" -e 'Program Files\\base2' \
+        -e '"base2"' -e 'base2.exe' -e 'base2.lnk' "$wine_prefix"/{system,user}.reg; then
         echo "the registry still names base2 after the uninstall" >&2
         exit 1
     fi
     echo "no file, folder, PATH entry, Start-menu entry or registry key of base2 is left"
-    in_wine wineserver -k || true
 }

@@ -26,7 +26,7 @@ make_signing_key() {
 }
 
 check_refusals() {
-    step "Release: a changed checkout, a commit after the release and a key that cannot sign are refused"
+    step "Release: refused for a changed checkout, a key that cannot sign, a version too large for Windows Installer, a commit after the release"
     local clone=$releases/refused
     rm -rf "$clone"
     mkdir -p "$releases"
@@ -38,6 +38,21 @@ check_refusals() {
     expect_refusal "$clone" stray-file "a file neither tracked nor ignored"
     rm "$clone/stray-file"
     expect_refusal "$clone" "cannot sign" "a key that cannot sign" BASE2_SIGNING_KEY=no-such-key
+
+    # A version Windows Installer cannot hold stops the release before
+    # anything is built.
+    local too_large
+    for too_large in 256.0.0 1.0.65536; do
+        sed -i -E "s/^    VERSION [0-9.]+$/    VERSION $too_large/" "$clone/CMakeLists.txt"
+        sed -i -E "1s/^base2 \([^)]*\) [^;]*;/base2 ($too_large~dev) UNRELEASED;/" \
+            "$clone/packaging/changelog"
+        git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
+            -m "Version $too_large" -- CMakeLists.txt packaging/changelog
+        expect_refusal "$clone" "cannot be the version of a Windows Installer package" \
+            "version $too_large"
+        test -z "$(find "$clone" -path "$clone/build-*" -name 'base2*' -type f -perm -u+x)"
+        git -C "$clone" reset --quiet --hard HEAD~1
+    done
 
     # A released version only from its release commit: where HEAD is work
     # towards a version, the clone makes that version's release commit.
