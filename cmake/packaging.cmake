@@ -58,6 +58,10 @@ string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
 set(BASE2_DATE ${year}-${month}-${day})
 
 include(GNUInstallDirs)
+# Everything is installed as one component, named, so that an install of it
+# alone, as the test suite makes, keeps a manifest of its own and leaves
+# install_manifest.txt, a user's record of `cmake --install`, alone.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME base2)
 if(WIN32)
     configure_file(packaging/base2.rc.in base2.rc @ONLY)
     target_sources(base2 PRIVATE ${PROJECT_BINARY_DIR}/base2.rc)

@@ -34,5 +34,5 @@ check_arm() {
 
 check_notices() {
     step "Licence notices: each quoted text whole, as Debian's copyright files state it"
-    python3 tests/check_notices.py
+    python3 tests/packaging/check_notices.py
 }

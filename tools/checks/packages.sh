@@ -75,9 +75,9 @@ check_packages() {
         fi
     done
     cmake -DWINDRES=x86_64-w64-mingw32-windres -DEXECUTABLE="$scratch/zip/base2.exe" \
-        -DVERSION="$version" -P tests/check_version_resource.cmake
+        -DVERSION="$version" -P tests/packaging/check_version_resource.cmake
     cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXECUTABLE="$scratch/zip/base2.exe" \
-        -P tests/check_imports.cmake
+        -P tests/packaging/check_imports.cmake
 }
 
 # Installed-Size as deb-substvars(5) has dpkg compute it: each file in KiB

@@ -5,14 +5,14 @@ must hold at least one such text. With --linked, the linker's map of
 base2.exe is read too: every library archive of the toolchain linked into
 it must be named in the notices' opening list.
 
-usage: python3 tests/check_notices.py [--linked MAP] [NOTICES]"""
+usage: python3 tests/packaging/check_notices.py [--linked MAP] [NOTICES]"""
 
 import os
 import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-NOTICES = os.path.join(HERE, "..", "packaging", "THIRD-PARTY-NOTICES.txt")
+NOTICES = os.path.join(HERE, "..", "..", "packaging", "THIRD-PARTY-NOTICES.txt")
 SECTION_RULE = "=" * 72
 
 # The quoted texts in the order they come: the package whose copyright file

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 EXECUTABLE = None
-GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "generate.py")
+GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "generate.py")
 
 
 def traced_calls(input_path, directory):

@@ -2,12 +2,26 @@
 # checks what lands there: base2 in bin/ answers TRANSCRIPT exactly, its
 # copyright file and changelog are in share/doc/base2/, and its compressed
 # manual page in share/man/man1/ renders with no warning from groff or man.
+# The component's install keeps its own manifest: BUILD_DIR's
+# install_manifest.txt, the record of a user's own install, stays as it was.
+set(user_manifest ${BUILD_DIR}/install_manifest.txt)
+set(user_manifest_before "none")
+if(EXISTS ${user_manifest})
+    file(SHA256 ${user_manifest} user_manifest_before)
+endif()
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component base2
     OUTPUT_QUIET
     RESULT_VARIABLE status)
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+set(user_manifest_after "none")
+if(EXISTS ${user_manifest})
+    file(SHA256 ${user_manifest} user_manifest_after)
+endif()
+if(NOT user_manifest_after STREQUAL user_manifest_before)
+    message(FATAL_ERROR "the test's install changed ${user_manifest}")
 endif()
 
 set(program ${PREFIX}/bin/base2)

@@ -17,7 +17,7 @@ add_test(NAME wine.start
         -DPREFIX=${wine_prefix}
         "-DWINESERVER=${wine};${WINESERVER}"
         "-DPROGRAM=${wine};${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:base2>"
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/start_wine.cmake)
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/start_wine.cmake)
 add_test(NAME wine.stop COMMAND ${wine} ${WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
@@ -36,12 +36,12 @@ add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wi
 
 add_test(NAME windows.runs_alone
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake)
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_imports.cmake)
 add_test(NAME windows.version_resource
     COMMAND ${CMAKE_COMMAND} -DWINDRES=${CMAKE_RC_COMPILER} -DEXECUTABLE=$<TARGET_FILE:base2>
         -DVERSION=${BASE2_VERSION}
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_version_resource.cmake)
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_version_resource.cmake)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME windows.notices_name_every_linked_library
-    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/check_notices.py
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_notices.py
         --linked ${PROJECT_BINARY_DIR}/base2.map)

@@ -34,6 +34,11 @@ struct digits_case {
     const char* digits;
 };
 
+void PrintTo(const digits_case& c, std::ostream* os)
+{
+    *os << c.number;
+}
+
 class PrintBaseTwoDigits : public testing::TestWithParam<digits_case> {};
 
 TEST_P(PrintBaseTwoDigits, WritesTwelveDigitsMostSignificantFirst)
@@ -46,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(digits_case{0, "000000000000"}, digits_case{4095, "111111111111"},
                     digits_case{2048, "100000000000"}, digits_case{2047, "011111111111"},
                     digits_case{1, "000000000001"}, digits_case{5, "000000000101"},
-                    digits_case{10, "000000001010"}));
+                    digits_case{10, "000000001010"}),
+    [](const testing::TestParamInfo<digits_case>& param_info) {
+        return "number_" + std::to_string(param_info.param.number);
+    });
 
 TEST(PrintBaseTwo, FlushesAfterEachLineEnd)
 {
