@@ -87,7 +87,13 @@ check_msi() {
     diff <(cd "$program" && ls) <(printf '%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
     unzip -q -o "$zip" base2.exe -d "$scratch/from-zip"
     cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
-    echo "the upgrade over 0.0.1 left one base2, $version, in Programs and Features"
+    in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+        tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
+    # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,
+    # the files' size in KiB.
+    test "$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "ARPSIZE" { print $2 }')" -eq \
+        "$(unzip -l "$zip" | awk '$4 ~ /[.](exe|txt)$/ { kib += int(($1 + 1023) / 1024) } END { print kib }')"
+    echo "the upgrade over 0.0.1 left one base2, $version, from base2 developers, in Programs and Features"
     expect_path_entries 1 "after the upgrade"
     expect_base2_on_path typical_session
     expect_base2_on_path powershell_utf16le
