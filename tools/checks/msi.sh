@@ -42,10 +42,11 @@ expect_path_entries() {
 # system PATH as Windows reads it, on a transcript; its answer must be exact.
 expect_base2_on_path() {
     local transcript=$1 script=$wine_prefix/drive_c/users/run-base2.cmd
-    local input_path
-    input_path=$(in_wine wine winepath -w "$PWD/tests/transcripts/$transcript.in" | tr -d '\r')
-    printf '@echo off\r\nset "PATH=%s"\r\ncd /d C:\\users\r\nbase2 < "%s"\r\n' \
-        "$(path_entries | paste -s -d ';')" "$input_path" > "$script"
+    # The input goes into the prefix: cmd reads a script in its own code
+    # page, which need not hold the characters of this checkout's path.
+    cp "tests/transcripts/$transcript.in" "$wine_prefix/drive_c/users/input.txt"
+    printf '@echo off\r\nset "PATH=%s"\r\ncd /d C:\\users\r\nbase2 < input.txt\r\n' \
+        "$(path_entries | paste -s -d ';')" > "$script"
     in_wine wine cmd /c 'C:\users\run-base2.cmd' > "$scratch/path.out"
     cmp "$scratch/path.out" <(sed -z 's/\n/\r\n/g' "tests/transcripts/$transcript.out")
 }
