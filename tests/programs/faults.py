@@ -154,31 +154,35 @@ class FaultTest(unittest.TestCase):
         # short ones.
         source = b"5\n" + b"1" * 100 + b"\n-1\n"
 
-        def run(**settings):
-            environment = dict(os.environ, LD_PRELOAD=os.environ["BASE2_FAIL_MALLOC_LIBRARY"],
-                               **settings)
-            return subprocess.run([EXECUTABLE], input=source, capture_output=True,
-                                  timeout=DEADLINE, env=environment)
-
         with tempfile.TemporaryDirectory() as directory:
+            # LD_PRELOAD splits its paths at blanks, which the build folder
+            # may hold: the library is preloaded by a link without any.
+            library = os.path.join(directory, "fail_malloc.so")
+            os.symlink(os.environ["BASE2_FAIL_MALLOC_LIBRARY"], library)
+
+            def run(**settings):
+                environment = dict(os.environ, LD_PRELOAD=library, **settings)
+                return subprocess.run([EXECUTABLE], input=source, capture_output=True,
+                                      timeout=DEADLINE, env=environment)
+
             count_file = os.path.join(directory, "count")
             whole = run(BASE2_COUNT_MALLOC_TO=count_file)
             with open(count_file) as count:
                 calls = int(count.read())
-        self.assertEqual((whole.returncode, whole.stderr), (0, b""))
-        ran_out = 0
-        for first_failing in range(1, calls + 1):
-            with self.subTest(first_failing_malloc=first_failing):
-                result = run(BASE2_FAIL_MALLOC_FROM=str(first_failing))
-                if result.returncode == 127:
-                    continue  # the dynamic loader failed, before base2 began
-                self.assertTrue(whole.stdout.startswith(result.stdout), result.stdout)
-                if result.returncode == 0:
-                    self.assertEqual((result.stdout, result.stderr), (whole.stdout, b""))
-                else:
-                    self.assertEqual(result.returncode, 1)
-                    self.assertEqual(result.stderr, b"base2: out of memory\n")
-                    ran_out += 1
+            self.assertEqual((whole.returncode, whole.stderr), (0, b""))
+            ran_out = 0
+            for first_failing in range(1, calls + 1):
+                with self.subTest(first_failing_malloc=first_failing):
+                    result = run(BASE2_FAIL_MALLOC_FROM=str(first_failing))
+                    if result.returncode == 127:
+                        continue  # the dynamic loader failed, before base2 began
+                    self.assertTrue(whole.stdout.startswith(result.stdout), result.stdout)
+                    if result.returncode == 0:
+                        self.assertEqual((result.stdout, result.stderr), (whole.stdout, b""))
+                    else:
+                        self.assertEqual(result.returncode, 1)
+                        self.assertEqual(result.stderr, b"base2: out of memory\n")
+                        ran_out += 1
         self.assertGreater(ran_out, 0, "no failed allocation reached base2")
 
     def test_directory_input(self):
