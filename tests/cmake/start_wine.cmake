@@ -16,7 +16,7 @@ endif()
 # Wine now and then fails to start a program (see wine.cmake): two tries.
 foreach(try 1 2)
     execute_process(COMMAND ${PROGRAM}
-        INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/transcripts/quit_at_once.in
+        INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/../transcripts/quit_at_once.in
         OUTPUT_FILE ${log}.out
         ERROR_FILE ${log}
         RESULT_VARIABLE status)
