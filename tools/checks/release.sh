@@ -13,7 +13,7 @@ expect_refusal() {
     fi
     grep -q -F -- "$text" "$scratch/refused" || { cat "$scratch/refused" >&2; exit 1; }
     test ! -e "$clone/dist"
-    echo "refused after $why: $(tail -n 1 "$scratch/refused")"
+    echo "refused after $why: $(grep -m 1 -F -- "$text" "$scratch/refused" | sed 's/^ *//')"
 }
 
 # A throwaway signing key in its own GNUPGHOME; `signing_key` names it.
