@@ -31,7 +31,7 @@ set(under_wine
     # here; CI saw the same status 1 once).
     RETRY_UNSTARTED)
 add_transcript_tests(transcript ${under_wine})
-# Windows reads standard input as a text stream, which a Ctrl-Z byte ends.
+# Windows alone ends the input at a Ctrl-Z character.
 add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wine})
 
 add_test(NAME windows.runs_alone

@@ -5,10 +5,14 @@
 # The component's install keeps its own manifest: BUILD_DIR's
 # install_manifest.txt, the record of a user's own install, stays as it was.
 set(user_manifest ${BUILD_DIR}/install_manifest.txt)
-set(user_manifest_before "none")
-if(EXISTS ${user_manifest})
-    file(SHA256 ${user_manifest} user_manifest_before)
-endif()
+function(manifest_sum result)
+    set(sum "none")
+    if(EXISTS ${user_manifest})
+        file(SHA256 ${user_manifest} sum)
+    endif()
+    set(${result} ${sum} PARENT_SCOPE)
+endfunction()
+manifest_sum(user_manifest_before)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component base2
     OUTPUT_QUIET
@@ -16,10 +20,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-set(user_manifest_after "none")
-if(EXISTS ${user_manifest})
-    file(SHA256 ${user_manifest} user_manifest_after)
-endif()
+manifest_sum(user_manifest_after)
 if(NOT user_manifest_after STREQUAL user_manifest_before)
     message(FATAL_ERROR "the test's install changed ${user_manifest}")
 endif()

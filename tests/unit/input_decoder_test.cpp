@@ -80,8 +80,6 @@ const decoder_case decoder_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputDecoder, testing::ValuesIn(decoder_cases),
-                         [](const testing::TestParamInfo<decoder_case>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 }  // namespace

@@ -231,9 +231,7 @@ const dialogue_case dialogue_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dialogue, testing::ValuesIn(dialogue_cases),
-                         [](const testing::TestParamInfo<dialogue_case>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 // The same input where Ctrl-Z ends the input, as on Windows, and elsewhere.
 struct ctrl_z_case {
@@ -283,9 +281,7 @@ const ctrl_z_case ctrl_z_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CtrlZ, testing::ValuesIn(ctrl_z_cases),
-                         [](const testing::TestParamInfo<ctrl_z_case>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 // Input in the pieces that pipe writes or typed lines hand over.
 struct pieces_case {
@@ -369,9 +365,7 @@ const pieces_case pieces_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputInPieces, testing::ValuesIn(pieces_cases),
-                         [](const testing::TestParamInfo<pieces_case>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 TEST(DialogueLongInput, LongWordIsOneComplaint)
 {
