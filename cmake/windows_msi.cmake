@@ -3,30 +3,34 @@
 # Environment table, so msibuild adds the PATH entry: the install folder
 # appended to the system PATH ('*' in the name: the system's; [~] in the
 # value: what it held before), taken out again with the component ('-'),
-# and not added a second time on a repair, which Windows Installer sees to. For the same bytes from every builder,
-# the files are dated SOURCE_DATE_EPOCH, wixl and msibuild run with the
-# clock stopped at it, and the package code, which wixl would draw at
-# random, is made from the version and the files.
+# and not added a second time on a repair, which Windows Installer sees to.
+# For the same bytes from every builder, the files are dated
+# SOURCE_DATE_EPOCH, wixl and msibuild run with the clock stopped at it, and
+# the package code, which wixl would draw at random, is made from the
+# version and the files.
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY})
 set(msi ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi)
 
+# What the .wxs installs, as staged.
+file(GLOB staged_files LIST_DIRECTORIES false ${staged}/*)
+list(SORT staged_files)
 set(size 0)
 set(contents "${CPACK_PACKAGE_VERSION}")
-foreach(file IN ITEMS base2.exe HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
-    file(SIZE ${staged}/${file} bytes)
+foreach(file IN LISTS staged_files)
+    file(SIZE ${file} bytes)
     math(EXPR size "${size} + (${bytes} + 1023) / 1024")
-    file(SHA256 ${staged}/${file} sum)
-    string(APPEND contents " ${file} ${sum}")
+    file(SHA256 ${file} sum)
+    get_filename_component(name ${file} NAME)
+    string(APPEND contents " ${name} ${sum}")
 endforeach()
 string(UUID package_code NAMESPACE ${CPACK_BASE2_UPGRADE_CODE} NAME "${contents}" TYPE SHA1 UPPER)
 
 set(stopped_clock)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     find_program(FAKETIME faketime REQUIRED)
-    file(GLOB staged_files ${staged}/*)
     execute_process(COMMAND touch --date=@$ENV{SOURCE_DATE_EPOCH} ${staged_files}
         COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND date --utc --date=@$ENV{SOURCE_DATE_EPOCH} "+%Y-%m-%d %H:%M:%S"

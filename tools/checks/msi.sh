@@ -59,6 +59,11 @@ installed_versions() {
             END { for (key in named) print version[key] }'
 }
 
+# The value of the property NAME in the package MSI.
+msi_property() {
+    msiinfo export "$1" Property | tr -d '\r' | awk -v name="$2" '$1 == name { print $2 }'
+}
+
 start_menu_entries() {
     find "$wine_prefix/drive_c" -iname 'base2.lnk'
 }
@@ -92,7 +97,7 @@ check_msi() {
         tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
     # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,
     # the files' size in KiB.
-    test "$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "ARPSIZE" { print $2 }')" -eq \
+    test "$(msi_property "$msi" ARPSIZE)" -eq \
         "$(unzip -l "$zip" | awk '$4 ~ /[.](exe|txt)$/ { kib += int(($1 + 1023) / 1024) } END { print kib }')"
     echo "the upgrade over 0.0.1 left one base2, $version, from base2 developers, in Programs and Features"
     expect_path_entries 1 "after the upgrade"
@@ -128,8 +133,8 @@ check_msi() {
     # The registry is on disk once the server has ended.
     in_wine wineserver --wait
     local product_code upgrade_code
-    product_code=$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "ProductCode" { print $2 }')
-    upgrade_code=$(msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "UpgradeCode" { print $2 }')
+    product_code=$(msi_property "$msi" ProductCode)
+    upgrade_code=$(msi_property "$msi" UpgradeCode)
     if grep -i -F -e "${product_code//[\{\}]/}" -e "$(packed_guid "$product_code")" \
         -e "${upgrade_code//[\{\}]/}" -e "$(packed_guid "$upgrade_code")" -e 'Program Files\\base2' \
         -e '"base2"' -e 'base2.exe' -e 'base2.lnk' "$wine_prefix"/{system,user}.reg; then

@@ -25,6 +25,13 @@ make_signing_key() {
     signing_key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
 }
 
+# Commits in the clone CLONE, with the arguments of git commit that follow.
+commit_in() {
+    local clone=$1
+    shift
+    git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet "$@"
+}
+
 check_refusals() {
     step "Release: refused for a changed checkout, a key that cannot sign, a version too large for Windows Installer, a commit after the release"
     local clone=$releases/refused
@@ -46,8 +53,7 @@ check_refusals() {
         sed -i -E "s/^    VERSION [0-9.]+$/    VERSION $too_large/" "$clone/CMakeLists.txt"
         sed -i -E "1s/^base2 \([^)]*\) [^;]*;/base2 ($too_large~dev) UNRELEASED;/" \
             "$clone/packaging/changelog"
-        git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
-            -m "Version $too_large" -- CMakeLists.txt packaging/changelog
+        commit_in "$clone" -m "Version $too_large" -- CMakeLists.txt packaging/changelog
         expect_refusal "$clone" "cannot be the version of a Windows Installer package" \
             "version $too_large"
         test -z "$(find "$clone" -path "$clone/build-*" -name 'base2*' -type f -perm -u+x)"
@@ -59,8 +65,7 @@ check_refusals() {
     local changelog=$clone/packaging/changelog released=${version%~dev}
     if [ "$(dpkg-parsechangelog -l "$changelog" -S Distribution)" = UNRELEASED ]; then
         sed -i "1s/^base2 ($version) UNRELEASED;/base2 ($released) unstable;/" "$changelog"
-        git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
-            -m "Release $released" -- packaging/changelog
+        commit_in "$clone" -m "Release $released" -- packaging/changelog
     fi
     local release_commit
     release_commit=$(git -C "$clone" rev-parse HEAD)
@@ -70,8 +75,7 @@ check_refusals() {
     "$clone/tools/release" > "$scratch/released" 2>&1 || { cat "$scratch/released" >&2; exit 1; }
     test -e "$clone/dist/base2_${released}_amd64.deb"
     echo "the release commit released $released"
-    git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet \
-        --allow-empty -m "A commit after the release"
+    commit_in "$clone" --allow-empty -m "A commit after the release"
     expect_refusal "$clone" "${release_commit:0:12}" "a commit after the release commit"
 }
 
