@@ -9,53 +9,7 @@ set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
 # never be mistaken for a real one.
 set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <maintainers@base2.invalid>")
 
-# Each version is named in the changelog first: a release as project() sets
-# it, and the work towards it, UNRELEASED, as that version followed by ~dev,
-# which sorts before it, so that nobody takes what is built on the way for
-# the release. The manual page is dated by the same entry.
-file(STRINGS packaging/changelog changelog_lines)
-list(GET changelog_lines 0 newest_entry)
-if(NOT newest_entry MATCHES "^${PROJECT_NAME} \\(([^)]*)\\) ([^;]*);")
-    message(FATAL_ERROR "packaging/changelog does not begin with an entry for ${PROJECT_NAME}")
-endif()
-set(BASE2_VERSION ${CMAKE_MATCH_1})
-set(distribution ${CMAKE_MATCH_2})
-set(expected_version ${PROJECT_VERSION})
-if(distribution STREQUAL "UNRELEASED")
-    string(APPEND expected_version "~dev")
-endif()
-if(NOT BASE2_VERSION STREQUAL expected_version)
-    message(FATAL_ERROR
-        "packaging/changelog's newest entry is for version \"${BASE2_VERSION}\" (${distribution}), "
-        "but project() sets ${PROJECT_VERSION}: a release of it must be named ${PROJECT_VERSION}, "
-        "the work towards it ${PROJECT_VERSION}~dev, UNRELEASED.")
-endif()
 set(CPACK_PACKAGE_VERSION ${BASE2_VERSION})
-# Windows Installer holds a version as major.minor.build, at most
-# 255.255.65535, and every release has an .msi.
-if(PROJECT_VERSION_MAJOR GREATER 255 OR PROJECT_VERSION_MINOR GREATER 255
-        OR PROJECT_VERSION_PATCH GREATER 65535)
-    message(FATAL_ERROR
-        "version ${PROJECT_VERSION} cannot be the version of a Windows Installer package, "
-        "which holds at most 255.255.65535 (major and minor at most 255, the third part at most "
-        "65535): choose another.")
-endif()
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-foreach(line IN LISTS changelog_lines)
-    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-        set(day ${CMAKE_MATCH_1})
-        set(year ${CMAKE_MATCH_3})
-        list(FIND months ${CMAKE_MATCH_2} month)
-        break()
-    endif()
-endforeach()
-if(NOT DEFINED day OR month EQUAL -1)
-    message(FATAL_ERROR "packaging/changelog's newest entry has no date line")
-endif()
-math(EXPR month "${month} + 1")
-string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
-string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
-set(BASE2_DATE ${year}-${month}-${day})
 
 include(GNUInstallDirs)
 # Everything is installed as one component, named, so that an install of it

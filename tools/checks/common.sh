@@ -7,7 +7,11 @@ step() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+version_fact() {
+    cmake -P cmake/version.cmake | sed -n "s/^$1=//p"
+}
+version=$(version_fact VERSION)
+numeric_version=$(version_fact NUMERIC_VERSION)
 prompt='Input a number such that 0 <= n < 4096 (-1 to quit): '
 # Releases are made in clones below this folder.
 releases=build-release

@@ -76,11 +76,11 @@ check_msi() {
     local older=$releases/older
     rm -rf "$older"
     git clone --quiet . "$older"
-    sed -i -E 's/^    VERSION [0-9.]+$/    VERSION 0.0.1/' "$older/CMakeLists.txt"
-    sed -i -E '1s/^base2 \([^)]*\) [^;]*;/base2 (0.0.1~dev) UNRELEASED;/' "$older/packaging/changelog"
+    sed -i -E '1s/^base2 \([^)]*\) [^;]*;/base2 (0.0.1) UNRELEASED;/' "$older/packaging/changelog"
     (cd "$older" && cmake --preset windows > /dev/null && cmake --build --preset windows > /dev/null &&
         cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
-    local older_msi=$older/build-windows/packages/base2-0.0.1~dev-windows-x86_64.msi
+    local older_msi
+    older_msi=$(find "$older/build-windows/packages" -name 'base2-0.0.1~dev*-windows-x86_64.msi')
     echo "built ${older_msi##*/}"
 
     wine_prefix=$scratch/wine
@@ -89,7 +89,7 @@ check_msi() {
     in_wine wine msiexec /i "$older_msi" /qn
     test "$(installed_versions)" = 0.0.1
     in_wine wine msiexec /i "$msi" /qn
-    test "$(installed_versions)" = "${version%~dev}"
+    test "$(installed_versions)" = "$numeric_version"
     diff <(cd "$program" && ls) <(printf '%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
     unzip -q -o "$zip" base2.exe -d "$scratch/from-zip"
     cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
@@ -119,7 +119,7 @@ check_msi() {
         echo "0.0.1 was installed over $version" >&2
         exit 1
     fi
-    test "$(installed_versions)" = "${version%~dev}"
+    test "$(installed_versions)" = "$numeric_version"
     cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
     msiinfo export "$older_msi" LaunchCondition | grep -q -F $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of base2 is already installed'
     echo "refused, with the message 'A newer version of base2 is already installed'"

@@ -47,36 +47,54 @@ check_refusals() {
     expect_refusal "$clone" "cannot sign" "a key that cannot sign" BASE2_SIGNING_KEY=no-such-key
 
     # A version Windows Installer cannot hold stops the release before
-    # anything is built.
+    # anything is built: the changelog alone names it.
     local too_large
     for too_large in 256.0.0 1.0.65536; do
-        sed -i -E "s/^    VERSION [0-9.]+$/    VERSION $too_large/" "$clone/CMakeLists.txt"
-        sed -i -E "1s/^base2 \([^)]*\) [^;]*;/base2 ($too_large~dev) UNRELEASED;/" \
-            "$clone/packaging/changelog"
-        commit_in "$clone" -m "Version $too_large" -- CMakeLists.txt packaging/changelog
+        add_entry "$clone" "$too_large" UNRELEASED
+        commit_in "$clone" -m "Version $too_large" -- packaging/changelog
         expect_refusal "$clone" "cannot be the version of a Windows Installer package" \
             "version $too_large"
         test -z "$(find "$clone" -path "$clone/build-*" -name 'base2*' -type f -perm -u+x)"
         git -C "$clone" reset --quiet --hard HEAD~1
     done
 
-    # A released version only from its release commit: where HEAD is work
-    # towards a version, the clone makes that version's release commit.
-    local changelog=$clone/packaging/changelog released=${version%~dev}
-    if [ "$(dpkg-parsechangelog -l "$changelog" -S Distribution)" = UNRELEASED ]; then
-        sed -i "1s/^base2 ($version) UNRELEASED;/base2 ($released) unstable;/" "$changelog"
-        commit_in "$clone" -m "Release $released" -- packaging/changelog
-    fi
-    local release_commit
-    release_commit=$(git -C "$clone" rev-parse HEAD)
+    # A released version only from its release commit: the clone makes one,
+    # by a new entry as the release checklist does.
+    local released
+    released=$(next_version "$numeric_version")
+    add_entry "$clone" "$released" unstable
+    commit_in "$clone" -m "Release $released" -- packaging/changelog
     git -C "$clone" tag "v$released" HEAD~1
     expect_refusal "$clone" "v$released names commit" "a tag v$released on another commit"
     git -C "$clone" tag -d "v$released" > /dev/null
     "$clone/tools/release" > "$scratch/released" 2>&1 || { cat "$scratch/released" >&2; exit 1; }
     test -e "$clone/dist/base2_${released}_amd64.deb"
     echo "the release commit released $released"
+
+    # Any later commit is a development version named after it, never the
+    # release: tools/release names it so before anything else (the key that
+    # cannot sign then stops it early).
     commit_in "$clone" --allow-empty -m "A commit after the release"
-    expect_refusal "$clone" "${release_commit:0:12}" "a commit after the release commit"
+    local later
+    later="$released+1.g$(git -C "$clone" rev-parse HEAD | cut -c 1-12)"
+    expect_refusal "$clone" "base2 $later: a development version, not a release" \
+        "a commit after the release commit" BASE2_SIGNING_KEY=no-such-key
+}
+
+# Writes a new newest entry VERSION, DISTRIBUTION into CLONE's changelog, by
+# dch as a maintainer does.
+add_entry() {
+    local clone=$1 new_version=$2 distribution=$3
+    DEBFULLNAME=verify DEBEMAIL=verify@base2.invalid dch --changelog "$clone/packaging/changelog" \
+        --newversion "$new_version" --distribution "$distribution" --force-distribution \
+        --force-bad-version "An entry of tools/verify."
+}
+
+# The version after MAJOR.MINOR.PATCH: its patch release.
+next_version() {
+    local major minor patch
+    IFS=. read -r major minor patch <<< "$1"
+    echo "$major.$minor.$((patch + 1))"
 }
 
 # Two releases' checksums must agree, but for files that match EXCEPT;
@@ -167,7 +185,12 @@ check_releases() {
         END { exit bad }'
     tar -xzf "$source_archive" -C "$releases"
     local unpacked=$releases/base2-$version
-    diff <(git ls-files | sort) <(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
+    # A development version's archive names it, having no history to find it from.
+    diff <({ git ls-files; [[ $version != *[~+]* ]] || echo packaging/archived-version; } | sort) \
+        <(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
+    if [[ $version == *[~+]* ]]; then
+        test "$(cat "$unpacked/packaging/archived-version")" = "$version"
+    fi
     "$unpacked/tools/release"
     # Without git there is no commit to archive: the packages alone.
     same_release "$dist" "$unpacked/dist" '\.tar\.gz$'
