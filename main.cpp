@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <ios>
+#include <iostream>
 #include <new>
 
 #ifdef _WIN32
+#include "converter/console_input.hpp"
+
 #include <fcntl.h>
 #include <io.h>
 #endif
@@ -29,10 +32,26 @@ void read_input_as_bytes()
         (void)_setmode(input, _O_BINARY);
     }
 }
+
+// A console is read as the characters typed; files and pipes as bytes.
+std::istream& standard_input()
+{
+    console_input* const console = console_input::of_standard_input();
+    if (console == nullptr) {
+        return std::cin;
+    }
+    static std::istream typed(console);
+    return typed;
+}
 #else
 constexpr bool ctrl_z_ends_input = false;
 
 void read_input_as_bytes() {}
+
+std::istream& standard_input()
+{
+    return std::cin;
+}
 #endif
 
 }  // namespace
@@ -45,5 +64,5 @@ int main()
     // buffers of their own, read in blocks and tell a read error from the
     // end of input.
     std::ios_base::sync_with_stdio(false);
-    return run_prompt_loop(std::cin, std::cout, std::cerr, ctrl_z_ends_input);
+    return run_prompt_loop(standard_input(), std::cout, std::cerr, ctrl_z_ends_input);
 }

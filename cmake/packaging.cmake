@@ -86,6 +86,11 @@ else()
             OUTPUT_STRIP_TRAILING_WHITESPACE
             ERROR_QUIET
             COMMAND_ERROR_IS_FATAL ANY)
+        if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL "armhf")
+            # Refuses a processor older than the program's code.
+            set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/armhf/preinst)
+            set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+        endif()
     endif()
 endif()
 include(CPack)

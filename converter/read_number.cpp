@@ -47,13 +47,13 @@ void skip_word(std::istream& in)
 // Takes the digits from `first` on; leading zeros are dropped as they
 // arrive, so only significant digits take memory. The character after the
 // last digit is given back for the next read. A string holds a limited
-// count of characters, about 2^30 on a 32-bit system, and a number's
-// digits with their sign may need all of them: past that, memory has run
-// out as surely as when none can be had.
-void take_digits(std::istream& in, int first, std::string& digits)
+// count of characters, 2^30 - 1 on a 32-bit system, and a number's digits,
+// with the minus sign where one comes, may need all of them: past that,
+// memory has run out as surely as when none can be had.
+void take_digits(std::istream& in, int first, bool negative, std::string& digits)
 {
     digits.clear();
-    const std::string::size_type longest = digits.max_size() - 1;
+    const std::string::size_type longest = digits.max_size() - (negative ? 1 : 0);
     int c = first;
     for (; is_digit(c); c = in.get()) {
         if (c != '0' || !digits.empty()) {
@@ -88,7 +88,7 @@ read_outcome read_number(std::istream& in, std::string& decimal)
         return in.bad() ? read_outcome::read_error : read_outcome::not_a_number;
     }
 
-    take_digits(in, first_digit, decimal);
+    take_digits(in, first_digit, first == '-', decimal);
     if (in.bad()) {
         return read_outcome::read_error;
     }

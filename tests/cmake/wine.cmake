@@ -34,6 +34,13 @@ add_transcript_tests(transcript ${under_wine})
 # Windows alone ends the input at a Ctrl-Z character.
 add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wine})
 
+# What is typed at the console, read as the characters they are.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME windows.console
+    COMMAND ${wine} ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/programs/windows_console.py
+        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:base2> -v)
+set_tests_properties(windows.console PROPERTIES FIXTURES_REQUIRED wine)
+
 add_test(NAME windows.runs_alone
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>
         -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_imports.cmake)
@@ -41,7 +48,6 @@ add_test(NAME windows.version_resource
     COMMAND ${CMAKE_COMMAND} -DWINDRES=${CMAKE_RC_COMPILER} -DEXECUTABLE=$<TARGET_FILE:base2>
         -DVERSION=${BASE2_VERSION}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_version_resource.cmake)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME windows.notices_name_every_linked_library
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_notices.py
         --linked ${PROJECT_BINARY_DIR}/base2.map)

@@ -9,8 +9,9 @@ if(NOT status STREQUAL "0")
     message(FATAL_ERROR "${WINDRES} could not read ${EXECUTABLE}: ${errors}")
 endif()
 
-# Windows' numeric version has no room for a ~dev suffix.
-string(REGEX REPLACE "~.*" "" numeric_version ${VERSION})
+# Windows' numeric version has no room for what follows the release in a
+# development version (~dev, +N.gHASH).
+string(REGEX REPLACE "[~+].*" "" numeric_version ${VERSION})
 string(REPLACE "." ", " numeric_version ${numeric_version})
 set(expected
     "FILEVERSION ${numeric_version}, 0\n"

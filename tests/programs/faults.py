@@ -13,6 +13,8 @@ import sys
 import tempfile
 import unittest
 
+from texts import FAREWELL, PROMPT
+
 EXECUTABLE = None
 DEADLINE = 10  # seconds; a correct run ends far sooner
 
@@ -145,7 +147,7 @@ class FaultTest(unittest.TestCase):
                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, b"base2: out of memory\n")
-        self.assertEqual(result.stdout, b"Input a number such that 0 <= n < 4096 (-1 to quit): ")
+        self.assertEqual(result.stdout, PROMPT)
 
     @unittest.skipIf(os.environ.get("BASE2_SANITIZED"),
                      "AddressSanitizer keeps malloc to itself: a preloaded one cannot stand in")
@@ -195,7 +197,7 @@ class FaultTest(unittest.TestCase):
                 os.close(fd)
         self.assertEqual(result.returncode, 1)
         self.assert_one_error_line(result.stderr, "cannot read standard input")
-        self.assertNotIn(b"Program terminated!", result.stdout)
+        self.assertNotIn(FAREWELL, result.stdout)
 
     def test_reader_goes_away(self):
         # As in `yes 5 | base2 | head -c 100`: base2 must not outlive its reader.

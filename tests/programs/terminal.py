@@ -11,14 +11,25 @@ import unittest
 EXECUTABLE = None
 DEADLINE = 10  # seconds
 
-PROMPT = b"Input a number such that 0 <= n < 4096 (-1 to quit): "
+from texts import ECHO, FAREWELL, PROMPT, answered
+
+
+def on_screen(text):
+    """TEXT as the terminal shows it: each line feed as CR LF."""
+    return text.replace(b"\n", b"\r\n")
 
 
 class Terminal:
-    def __init__(self):
+    """A program on a new pseudo-terminal: COMMAND, run with ENVIRONMENT
+    (by default this one's), after PREPARE has set up the terminal."""
+
+    def __init__(self, command=None, environment=None, prepare=None):
+        command = command or [EXECUTABLE]
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.execv(EXECUTABLE, [EXECUTABLE])
+            if prepare:
+                prepare()
+            os.execvpe(command[0], command, environment or os.environ)
         self.screen = b""
 
     def read_until(self, expected):
@@ -80,20 +91,19 @@ class TerminalTest(unittest.TestCase):
         self.terminal.type(b"10\n")
         self.assertEqual(self.terminal.read_until(PROMPT),
                          b"10\r\n"  # typed, shown by the terminal
-                         b"\r\nYou entered: 10\r\n\r\n"
-                         b"In base two, that is...\r\n000000001010\r\n\r\n" + PROMPT)
+                         + on_screen(answered(10)))
 
     def test_end_of_input_key_ends_the_run(self):
         self.terminal.read_until(PROMPT)
         self.terminal.type(b"\x04")
-        self.assertEqual(self.terminal.read_to_end(), b"\r\nProgram terminated!")
+        self.assertEqual(self.terminal.read_to_end(), b"\r\n" + FAREWELL)
         self.assertEqual(self.terminal.exit_status(), 0)
 
     def test_minus_one_ends_the_run(self):
         self.terminal.read_until(PROMPT)
         self.terminal.type(b"-1\n")
         self.assertEqual(self.terminal.read_to_end(),
-                         b"-1\r\n\r\nYou entered: -1\r\n\r\nProgram terminated!")
+                         b"-1\r\n" + on_screen(ECHO + b"-1\n\n" + FAREWELL))
         self.assertEqual(self.terminal.exit_status(), 0)
 
 

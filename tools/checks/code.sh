@@ -6,6 +6,11 @@ check_sanitize() {
     cmake --preset sanitize && cmake --build --preset sanitize && ctest --preset sanitize
 }
 
+# The units a build's compilation database holds.
+units_of() {
+    sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" | sort -u
+}
+
 check_static() {
     local sources units
     mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
@@ -14,14 +19,39 @@ check_static() {
     step "Format"
     clang-format --dry-run --Werror "${sources[@]}"
 
+    # Each unit as a build compiles it: the sanitize build compiles every
+    # unit but Windows' own, the fuzzer too, with clang; the Windows build
+    # those of the program, its console among them.
+    local build
+    for build in sanitize windows-wine; do
+        if [ ! -e "build-$build/compile_commands.json" ]; then
+            cmake --preset "$build" > /dev/null
+        fi
+    done
+    local unchecked
+    unchecked=$(LC_ALL=C comm -23 <(printf "$PWD/%s\n" "${units[@]}" | LC_ALL=C sort) \
+        <({ units_of build-sanitize; units_of build-windows-wine; } | LC_ALL=C sort -u))
+    if [ -n "$unchecked" ]; then
+        echo "no build compiles these, so nothing checks them: $unchecked" >&2
+        exit 1
+    fi
+
     step "clang-tidy"
-    # The sanitize build compiles every unit, the fuzzer too, with clang.
     # Findings go to standard output; the count of warnings suppressed in
     # library headers, which clang-tidy prints on standard error, is dropped.
-    if [ ! -e build-sanitize/compile_commands.json ]; then
-        cmake --preset sanitize > /dev/null
-    fi
-    printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p build-sanitize --quiet \
+    units_of build-sanitize | xargs -P "$(nproc)" -n 1 clang-tidy -p build-sanitize --quiet \
+        2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
+
+    step "clang-tidy, the Windows build"
+    # Clang aimed at MinGW-w64's target, with its C++ library's headers; the
+    # compiler's own intrinsics headers are clang's.
+    local windows_headers=()
+    while read -r folder; do
+        windows_headers+=("--extra-arg=-isystem$folder")
+    done < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
+        sed -n '/^#include <...> search starts here/,/^End of search list/s/^ \(.*\/c++.*\)$/\1/p')
+    units_of build-windows-wine | xargs -P "$(nproc)" -n 1 clang-tidy -p build-windows-wine --quiet \
+        --extra-arg=--target=x86_64-w64-mingw32 "${windows_headers[@]}" \
         2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
 
     step "cppcheck"

@@ -12,7 +12,6 @@ version_fact() {
 }
 version=$(version_fact VERSION)
 numeric_version=$(version_fact NUMERIC_VERSION)
-prompt='Input a number such that 0 <= n < 4096 (-1 to quit): '
 # Releases are made in clones below this folder.
 releases=build-release
 

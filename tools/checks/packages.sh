@@ -58,6 +58,36 @@ check_packages() {
         done
         test "$(dpkg-deb --field "$deb" Installed-Size)" -eq "$(installed_size "$scratch/$architecture")"
         echo "the $architecture program answered its transcripts exactly"
+        depends_exclude_none "$(dpkg-deb --field "$deb" Depends)"
+        echo "its Depends, $(dpkg-deb --field "$deb" Depends), hold on every system the README names"
+    done
+    # The check fails where a build would exclude a system, as one on
+    # Debian 13 would.
+    if depends_exclude_none "libc6 (>= 2.34), libstdc++6 (>= 13.1)" 2> "$scratch/excluded"; then
+        echo "libstdc++6 (>= 13.1) passed for Debian 12" >&2
+        exit 1
+    fi
+    grep -q -F "Depends wants libstdc++6 (>= 13.1); Debian 12" "$scratch/excluded"
+
+    step "Release: the armhf package refuses a processor older than ARMv7, before installing"
+    local machine expected
+    dpkg-deb --control "${debs[2]}" "$scratch/armhf-control"
+    mkdir -p "$scratch/machine"
+    for machine in armv6l:refused armv5tel:refused armv7l:installs aarch64:installs armv8l:installs; do
+        expected=${machine#*:}
+        machine=${machine%:*}
+        # What `uname -m` says on such a board.
+        printf '#!/bin/sh\necho %s\n' "$machine" > "$scratch/machine/uname"
+        chmod +x "$scratch/machine/uname"
+        if PATH="$scratch/machine:$PATH" "$scratch/armhf-control/preinst" install \
+            2> "$scratch/preinst.err"; then
+            test "$expected" = installs
+            test ! -s "$scratch/preinst.err"
+        else
+            test "$expected" = refused
+            grep -q -F "base2: this processor ($machine) is older than ARMv7" "$scratch/preinst.err"
+        fi
+        echo "$machine: $expected"
     done
 
     step "Release: the .zip holds base2.exe of version $version and text with Windows line ends"
@@ -78,6 +108,39 @@ check_packages() {
         -DVERSION="$version" -P tests/packaging/check_version_resource.cmake
     cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXECUTABLE="$scratch/zip/base2.exe" \
         -P tests/packaging/check_imports.cmake
+}
+
+# The oldest systems the README promises, with their versions of each
+# library a .deb may depend on (Raspberry Pi OS bookworm's are Debian 12's
+# with a suffix, which only sorts later).
+oldest_systems=(
+    "Debian 12 and Raspberry Pi OS bookworm|libc6 2.36-9|libgcc-s1 12.2.0-14|libstdc++6 12.2.0-14"
+    "Ubuntu 22.04|libc6 2.35-0ubuntu3|libgcc-s1 12-20220319-1ubuntu1|libstdc++6 12-20220319-1ubuntu1"
+)
+
+# Names each library of the Depends field DEPENDS that one of the oldest
+# systems cannot give, and fails if there is one.
+depends_exclude_none() {
+    local depends=$1 system entry name version library wanted excluded=0
+    for system in "${oldest_systems[@]}"; do
+        IFS='|' read -r -a entry <<< "$system"
+        while read -r library wanted; do
+            version=
+            for name in "${entry[@]:1}"; do
+                if [ "${name% *}" = "$library" ]; then
+                    version=${name#* }
+                fi
+            done
+            if [ -z "$version" ]; then
+                echo "Depends names $library, which the check does not know for ${entry[0]}" >&2
+                excluded=1
+            elif [ -n "$wanted" ] && ! dpkg --compare-versions "$version" ge "$wanted"; then
+                echo "Depends wants $library (>= $wanted); ${entry[0]} has $version" >&2
+                excluded=1
+            fi
+        done < <(tr ',' '\n' <<< "$depends" | sed -E 's/^ *([^ ]+)( \(>= ([^)]+)\))?.*$/\1 \3/')
+    done
+    return "$excluded"
 }
 
 # Installed-Size as deb-substvars(5) has dpkg compute it: each file in KiB

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+
+// Standard input from a Windows console, as the characters typed. Read as
+// bytes, a console hands over its input code page's guess at each one: a
+// look-alike where the code page has none ("best fit": a fullwidth 5 as 5)
+// or a control character (an arrow as Ctrl-Z). ReadConsoleW gives the
+// characters themselves, in UTF-16, and this passes them on as UTF-16LE
+// bytes after their byte-order mark, which the input decoder reads as it
+// reads any UTF-16. Line editing stays the console's.
+class console_input : public std::streambuf {
+public:
+    // The console that standard input is, or nullptr where it is none.
+    static console_input* of_standard_input();
+
+protected:
+    int_type underflow() override;
+
+private:
+    explicit console_input(void* console) : console_(console) {}
+
+    void* console_;
+    bool mark_given_ = false;
+    static constexpr std::size_t units_read = 1024;
+    std::array<wchar_t, units_read> units_{};
+    std::array<char, std::size_t{2} * units_read> bytes_{};
+};

@@ -1,0 +1,151 @@
+"""base2.exe at Wine's console, from a pseudo-terminal, as a person at a
+Windows console meets it: what is typed reaches base2 as the characters
+they are, whatever the console's code page could hold.
+
+    windows_console.py WINE BASE2_EXE [unittest arguments]
+
+WINEPREFIX names a prefix made already (the Wine tests' first run)."""
+
+import fcntl
+import os
+import re
+import shutil
+import struct
+import sys
+import termios
+import time
+import tty
+import unittest
+
+import terminal
+from terminal import Terminal
+from texts import ECHO, FAREWELL, NOT_A_NUMBER, PROMPT, answered
+
+WINE = None
+EXECUTABLE = None
+
+# What Wine's console draws besides the text: it hides and shows the cursor,
+# clears to the end of the line, moves the cursor on where a line ends in
+# blanks, and redraws a line being edited from its start.
+DRAWN = re.compile(r"\x1b\[(\??[0-9;]*)([A-Za-z])|\r|\n|[^\x1b\r\n]")
+
+
+def rendered(screen):
+    """The text a person sees of SCREEN, as UTF-8 with LF line ends."""
+    lines, column = [[]], 0
+    for match in DRAWN.finditer(screen.decode("utf-8", "replace")):
+        line, text = lines[-1], match.group(0)
+        if text == "\r":
+            column = 0
+        elif text == "\n":
+            lines.append([])
+            column = 0
+        elif match.group(2) == "K":
+            del line[column:]
+        elif match.group(2) == "C":
+            column += int(match.group(1) or 1)
+        elif not match.group(2):
+            line.extend(" " * (column + 1 - len(line)))
+            line[column] = text
+            column += 1
+    return visible("\n".join("".join(line) for line in lines).encode())
+
+
+def visible(text):
+    """TEXT as a screen shows it: no line ends in blanks."""
+    return re.sub(rb" +(\n|$)", rb"\1", text)
+
+
+COMPLAINT = NOT_A_NUMBER + PROMPT
+QUITTED = ECHO + b"-1\n\n" + FAREWELL
+
+
+def raw_terminal():
+    """Sets the terminal as Wine's console sets it once it reads: raw, so
+    that keys typed before that reach the console as they are, and Ctrl-Z
+    is a key, not the signal that stops Wine. It is wide enough that no
+    line typed wraps."""
+    tty.setraw(0)
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 4000, 0, 0))
+
+
+class Console(Terminal):
+    def __init__(self, command=None):
+        environment = dict(os.environ, WINEDEBUG="-all")
+        super().__init__(command or [WINE, EXECUTABLE], environment, raw_terminal)
+
+    def read_until_seen(self, expected):
+        """Reads until the rendered screen ends with `expected`, as it is
+        seen; returns the whole rendered screen."""
+        deadline = time.monotonic() + terminal.DEADLINE
+        while not rendered(self.screen).endswith(visible(expected)):
+            if not self._read_some(deadline):
+                break
+        return rendered(self.screen)
+
+    def read_to_end(self):
+        super().read_to_end()
+        return rendered(self.screen)
+
+
+# Each case: its steps, each a line typed and what the screen then shows
+# (the line as the console echoes it, and base2's answers), until base2 ends.
+QUIT = ("-1\r", b"-1\n" + QUITTED)
+CASES = {
+    "arrow_is_a_word_not_ctrl_z": [
+        ("5 → 7\r", "5 → 7\n".encode() + answered(5) + COMPLAINT + answered(7)), QUIT],
+    "fullwidth_digits_are_no_number": [
+        ("１０\r", "１０\n".encode() + COMPLAINT), QUIT],
+    "fullwidth_digit_beside_a_number": [
+        ("５ 7\r", "５ 7\n".encode() + COMPLAINT + answered(7)), QUIT],
+    "arrows_are_no_control_characters": [
+        ("← ↑ ↓ 3\r", "← ↑ ↓ 3\n".encode() + COMPLAINT * 3 + answered(3)), QUIT],
+    "several_numbers_on_a_line": [
+        ("12 34\r", b"12 34\n" + answered(12) + answered(34)), QUIT],
+    "ctrl_z_then_enter_ends_the_input": [
+        ("\x1a\r", b"^Z\n\n" + FAREWELL)],
+    "ctrl_z_after_a_number_ends_the_input_after_it": [
+        ("3\x1a\r", b"3^Z\n" + answered(3) + b"\n" + FAREWELL)],
+    "line_longer_than_one_read": [
+        ("0" * 2500 + "5\r", b"0" * 2500 + b"5\n" + answered(5)), QUIT],
+}
+
+
+class WindowsConsoleTest(unittest.TestCase):
+    def test_typed_lines(self):
+        for name, steps in CASES.items():
+            with self.subTest(name):
+                console = Console()
+                self.addCleanup(console.close)
+                expected = PROMPT
+                screen = console.read_until_seen(expected)
+                self.assertTrue(screen.endswith(visible(expected)), screen)
+                start = len(screen) - len(visible(expected))
+                for typed, shown in steps:
+                    console.type(typed.encode())
+                    expected += shown
+                    self.assertEqual(console.read_until_seen(expected)[start:], visible(expected))
+                self.assertEqual(console.read_to_end()[start:], visible(expected))
+                self.assertEqual(console.exit_status(), 0)
+
+
+    def test_console_that_cannot_be_read(self):
+        # Standard input is the console's screen: a console, but one that
+        # gives no input, so that ReadConsoleW fails.
+        # The program goes into the prefix: Wine's cmd takes no quoted path,
+        # and the build's path may hold blanks.
+        users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
+        shutil.copy(EXECUTABLE, os.path.join(users, "base2.exe"))
+        errors = os.path.join(users, "errors.txt")
+        console = Console([WINE, "cmd", "/c", r"C:\users\base2.exe < CONOUT$ 2> C:\users\errors.txt"])
+        self.addCleanup(console.close)
+        self.assertEqual(console.read_to_end(), visible(PROMPT))
+        self.assertEqual(console.exit_status(), 1)
+        with open(errors, "rb") as written:
+            self.assertEqual(written.read(), b"base2: cannot read standard input: Input/output error\r\n")
+
+
+if __name__ == "__main__":
+    WINE, EXECUTABLE = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()
