@@ -1,9 +1,9 @@
 # CPack runs this after it has built the .deb. CPack sums Installed-Size
 # from the sizes the file system gives the staged files and directories, so
 # that the same package says 59 on ext4 and 32 on tmpfs. dpkg's own rule
-# (deb-substvars(5)) depends on the package alone: each regular file and
-# symlink in KiB rounded up, and 1 KiB for every other entry, the top
-# directory included. The package is rebuilt with that value.
+# (cmake/sizes.cmake) depends on the package alone. The package is rebuilt
+# with that value.
+include(${CMAKE_CURRENT_LIST_DIR}/sizes.cmake)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(root ${package}.contents)
@@ -11,22 +11,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND ${DPKG_DEB} --raw-extract ${package} ${root}
         COMMAND_ERROR_IS_FATAL ANY)
 
-    set(kib 1)
-    file(GLOB_RECURSE entries LIST_DIRECTORIES true ${root}/*)
-    foreach(entry IN LISTS entries)
-        if(entry MATCHES "^${root}/DEBIAN(/|$)")
-            continue()
-        endif()
-        if(IS_SYMLINK ${entry})
-            file(READ_SYMLINK ${entry} target)
-            string(LENGTH "${target}" size)
-        elseif(IS_DIRECTORY ${entry})
-            set(size 1)
-        else()
-            file(SIZE ${entry} size)
-        endif()
-        math(EXPR kib "${kib} + (${size} + 1023) / 1024")
-    endforeach()
+    base2_installed_size(${root} kib)
 
     file(READ ${root}/DEBIAN/control control)
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control

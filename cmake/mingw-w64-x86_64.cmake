@@ -18,7 +18,7 @@ if(WINE_LAUNCHER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
 endif()
 
-# The stack protector, as Debian's own packages have it; its runtime (libssp)
-# is linked statically too and seeds its guard through advapi32.dll, which
+# The windows preset adds the stack protector and fortified calls, as
+# Debian's own packages have them; the protector's runtime (libssp) is
+# linked statically too and seeds its guard through advapi32.dll, which
 # every Windows has.
-set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -D_FORTIFY_SOURCE=2")

@@ -29,8 +29,6 @@ if(WIN32)
         install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
     endforeach()
 else()
-    # Debian's hardening: all relocations resolved and read-only at start.
-    target_link_options(base2 PRIVATE LINKER:-z,relro,-z,now)
     # The compiler's identification strings are no part of the program.
     add_custom_command(TARGET base2 POST_BUILD
         COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:base2>

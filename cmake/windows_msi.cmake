@@ -8,6 +8,7 @@
 # SOURCE_DATE_EPOCH, wixl and msibuild run with the clock stopped at it, and
 # the package code, which wixl would draw at random, is made from the
 # version and the files.
+include(${CMAKE_CURRENT_LIST_DIR}/sizes.cmake)
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
 
@@ -17,11 +18,9 @@ set(msi ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi)
 # What the .wxs installs, as staged.
 file(GLOB staged_files LIST_DIRECTORIES false ${staged}/*)
 list(SORT staged_files)
-set(size 0)
+base2_size_in_kib(size ${staged_files})
 set(contents "${CPACK_PACKAGE_VERSION}")
 foreach(file IN LISTS staged_files)
-    file(SIZE ${file} bytes)
-    math(EXPR size "${size} + (${bytes} + 1023) / 1024")
     file(SHA256 ${file} sum)
     get_filename_component(name ${file} NAME)
     string(APPEND contents " ${name} ${sum}")

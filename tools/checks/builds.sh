@@ -1,20 +1,18 @@
-# Steps of tools/verify: the builds for other platforms, run under their
+# Checks of tools/verify: the builds for other platforms, run under their
 # emulators, and the notices of what base2.exe links in.
 
 check_windows() {
-    step "Windows build, transcripts under Wine"
+    step "Windows build, transcripts and the console under Wine"
     cmake --preset windows-wine && cmake --build --preset windows-wine &&
         ctest --preset windows-wine
 }
 
+# armhf's tests also feed it the longest numbers a 32-bit string holds.
 check_arm() {
-    # armhf's ctest also feeds it the longest numbers a 32-bit string holds.
-    step "ARM builds, transcripts under qemu-user"
-    local architecture
-    for architecture in arm64 armhf; do
-        cmake --preset "$architecture-qemu" && cmake --build --preset "$architecture-qemu" &&
-            ctest --preset "$architecture-qemu"
-    done
+    local architecture=$1
+    step "$architecture build, transcripts under qemu-user"
+    cmake --preset "$architecture-qemu" && cmake --build --preset "$architecture-qemu" &&
+        ctest --preset "$architecture-qemu"
 }
 
 check_notices() {

@@ -1,4 +1,4 @@
-# Steps of tools/verify: the code itself, under sanitizers, fuzzing and
+# Checks of tools/verify: the code itself, under sanitizers, fuzzing and
 # static checks, and its speed.
 
 check_sanitize() {
@@ -22,15 +22,13 @@ check_static() {
     # Each unit as a build compiles it: the sanitize build compiles every
     # unit but Windows' own, the fuzzer too, with clang; the Windows build
     # those of the program, its console among them.
-    local build
-    for build in sanitize windows-wine; do
-        if [ ! -e "build-$build/compile_commands.json" ]; then
-            cmake --preset "$build" > /dev/null
-        fi
-    done
+    # Configured in folders of their own, beside the checks that build them.
+    local linux=$releases/static-sanitize windows=$releases/static-windows
+    cmake --preset sanitize -B "$linux" > /dev/null
+    cmake --preset windows-wine -B "$windows" > /dev/null
     local unchecked
     unchecked=$(LC_ALL=C comm -23 <(printf "$PWD/%s\n" "${units[@]}" | LC_ALL=C sort) \
-        <({ units_of build-sanitize; units_of build-windows-wine; } | LC_ALL=C sort -u))
+        <({ units_of "$linux"; units_of "$windows"; } | LC_ALL=C sort -u))
     if [ -n "$unchecked" ]; then
         echo "no build compiles these, so nothing checks them: $unchecked" >&2
         exit 1
@@ -39,7 +37,7 @@ check_static() {
     step "clang-tidy"
     # Findings go to standard output; the count of warnings suppressed in
     # library headers, which clang-tidy prints on standard error, is dropped.
-    units_of build-sanitize | xargs -P "$(nproc)" -n 1 clang-tidy -p build-sanitize --quiet \
+    units_of "$linux" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$linux" --quiet \
         2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
 
     step "clang-tidy, the Windows build"
@@ -50,7 +48,7 @@ check_static() {
         windows_headers+=("--extra-arg=-isystem$folder")
     done < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
         sed -n '/^#include <...> search starts here/,/^End of search list/s/^ \(.*\/c++.*\)$/\1/p')
-    units_of build-windows-wine | xargs -P "$(nproc)" -n 1 clang-tidy -p build-windows-wine --quiet \
+    units_of "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet \
         --extra-arg=--target=x86_64-w64-mingw32 "${windows_headers[@]}" \
         2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
 
@@ -61,8 +59,9 @@ check_static() {
         --inline-suppr --error-exitcode=1 --quiet -I . "${units[@]}" converter/*.hpp
 }
 
+# PROGRAM is the verify preset's base2, built as the default preset builds
+# it, which the budget applies to.
 check_speed() {
     step "Speed: instructions per number within the budget"
-    cmake --preset default && cmake --build --preset default
-    python3 bench/instructions.py build/base2
+    python3 bench/instructions.py "$1"
 }

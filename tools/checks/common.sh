@@ -1,5 +1,5 @@
-# What the steps of tools/verify share: how a step begins, a scratch folder
-# removed at exit, the version, and a release to check.
+# What the checks of tools/verify share: how a check tells what it does, a
+# scratch folder removed at exit, the version, and where the release is.
 
 step() {
     printf '\n== %s\n' "$*"
@@ -12,23 +12,23 @@ version_fact() {
 }
 version=$(version_fact VERSION)
 numeric_version=$(version_fact NUMERIC_VERSION)
-# Releases are made in clones below this folder.
-releases=build-release
-
-# The release that the later steps check: the releases step's, or else one
-# made now, of HEAD, in a clone. `dist` names its dist/.
-dist=
-ensure_release() {
-    if [ -n "$dist" ]; then
-        return
-    fi
-    rm -rf "$releases/plain"
-    mkdir -p "$releases"
-    git clone --quiet . "$releases/plain"
-    "$releases/plain/tools/release" > "$scratch/release.log" 2>&1 ||
-        { cat "$scratch/release.log" >&2; return 1; }
-    dist=$releases/plain/dist
-}
+# The checks' folders, and the release that the checks of it check: the
+# fixture `release` makes it (tools/checks/CMakeLists.txt).
+releases=${BASE2_VERIFY_DIR:?run the checks by tools/verify or ctest --preset verify}
+dist=${BASE2_DIST:?}
+gnupg_home=$releases/gnupg
 
 # The transcripts that a packaged program must answer exactly.
 packaged_transcripts=(typical_session not_numbers powershell_utf16le utf16le_cr_lf_bytes_inside_characters)
+
+# Runs one transcript through COMMAND... as the test suite does, each line
+# feed expected as LINE_END (LF or CRLF).
+expect_transcript() {
+    local transcript=$1 line_end=$2
+    shift 2
+    local command
+    command=$(printf '%s;' "$@")
+    cmake "-DCOMMAND=${command%;}" -DINPUT="tests/transcripts/$transcript.in" \
+        -DEXPECTED="tests/transcripts/$transcript.out" -DACTUAL="$scratch/transcripts/$transcript" \
+        -DLINE_END="$line_end" -P tests/cmake/run_transcript.cmake
+}

@@ -1,4 +1,4 @@
-# Step of tools/verify: the .msi as a Windows user meets it, under Wine in a
+# Check of tools/verify: the .msi as a Windows user meets it, under Wine in a
 # prefix of its own: a silent install, base2 found on PATH by a new Command
 # Prompt in another folder, the Start-menu entry and the entry in Programs
 # and Features; a repair; an upgrade over an older version; the refusal to
@@ -69,7 +69,6 @@ start_menu_entries() {
 }
 
 check_msi() {
-    ensure_release
     release_files
     step "Windows Installer package: built as an older version too, for the upgrade"
     # This commit's package as version 0.0.1, older than any release.
@@ -77,8 +76,7 @@ check_msi() {
     rm -rf "$older"
     git clone --quiet . "$older"
     sed -i -E '1s/^base2 \([^)]*\) [^;]*;/base2 (0.0.1) UNRELEASED;/' "$older/packaging/changelog"
-    (cd "$older" && cmake --preset windows > /dev/null && cmake --build --preset windows > /dev/null &&
-        cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
+    "$older/tools/package" windows > /dev/null
     local older_msi
     older_msi=$(find "$older/build-windows/packages" -name 'base2-0.0.1~dev*-windows-x86_64.msi')
     echo "built ${older_msi##*/}"
@@ -97,8 +95,9 @@ check_msi() {
         tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
     # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,
     # the files' size in KiB.
+    unzip -q -o "$zip" -d "$scratch/zip"
     test "$(msi_property "$msi" ARPSIZE)" -eq \
-        "$(unzip -l "$zip" | awk '$4 ~ /[.](exe|txt)$/ { kib += int(($1 + 1023) / 1024) } END { print kib }')"
+        "$(cmake "-DFILES=$(printf '%s;' "$scratch"/zip/* | sed 's/;$//')" -P cmake/sizes.cmake)"
     echo "the upgrade over 0.0.1 left one base2, $version, from base2 developers, in Programs and Features"
     expect_path_entries 1 "after the upgrade"
     expect_base2_on_path typical_session

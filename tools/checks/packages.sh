@@ -1,4 +1,4 @@
-# Steps of tools/verify: what a release holds, and the .deb installed and
+# Checks of tools/verify: what a release holds, and the .deb installed and
 # purged again.
 
 release_files() {
@@ -11,103 +11,15 @@ release_files() {
     msi=$dist/base2-$version-windows-x86_64.msi
 }
 
-check_packages() {
-    ensure_release
+check_dist() {
     release_files
     step "Release: dist/ holds the packages, the source archive, BUILDINFO and their checksums"
     local listed=(SHA256SUMS BUILDINFO "${debs[@]##*/}" "${zip##*/}" "${msi##*/}"
-        "base2-$version.tar.gz")
-    if [ -e "$dist/SHA256SUMS.asc" ]; then
-        listed+=(SHA256SUMS.asc "base2-$version.tar.gz.asc")
-    fi
+        "base2-$version.tar.gz" SHA256SUMS.asc "base2-$version.tar.gz.asc")
     diff <(ls "$dist") <(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)
     (cd "$dist" && sha256sum --check --strict SHA256SUMS)
     grep -q -x "Debian: $(cat /etc/debian_version)" "$dist/BUILDINFO"
     diff <(tail -n +2 "$dist/BUILDINFO") <(tools/buildinfo | tail -n +2)
-
-    step "Release: lintian has nothing to say about the .debs"
-    local deb
-    for deb in "${debs[@]}"; do
-        # As root lintian warns of it; that line is not about the package.
-        lintian --tag-display-limit 0 -EvIL +pedantic "$deb" > "$scratch/lintian" 2>&1 || true
-        if grep -v -x 'running with root privileges is not recommended!' "$scratch/lintian"; then
-            exit 1
-        fi
-        echo "lintian: no tags for ${deb##*/}"
-    done
-
-    step "Release: each packaged program is hardened as Debian's own are, and answers"
-    # Transcripts of the foreign programs run under qemu-user with the
-    # libraries of Debian's arm64 and armhf packages, the ones the .debs
-    # depend on. Installed-Size is dpkg's sum for what the package holds.
-    local architecture program launcher transcript
-    for deb in "${debs[@]}"; do
-        architecture=$(dpkg-deb --field "$deb" Architecture)
-        rm -rf "${scratch:?}/$architecture"
-        dpkg-deb -x "$deb" "$scratch/$architecture"
-        program=$scratch/$architecture/usr/bin/base2
-        hardening-check --nocfprotection "$program"
-        case $architecture in
-            amd64) launcher=() ;;
-            arm64) launcher=(qemu-aarch64) ;;
-            armhf) launcher=(qemu-arm) ;;
-        esac
-        for transcript in "${packaged_transcripts[@]}"; do
-            "${launcher[@]}" "$program" < "tests/transcripts/$transcript.in" |
-                cmp - "tests/transcripts/$transcript.out"
-        done
-        test "$(dpkg-deb --field "$deb" Installed-Size)" -eq "$(installed_size "$scratch/$architecture")"
-        echo "the $architecture program answered its transcripts exactly"
-        depends_exclude_none "$(dpkg-deb --field "$deb" Depends)"
-        echo "its Depends, $(dpkg-deb --field "$deb" Depends), hold on every system the README names"
-    done
-    # The check fails where a build would exclude a system, as one on
-    # Debian 13 would.
-    if depends_exclude_none "libc6 (>= 2.34), libstdc++6 (>= 13.1)" 2> "$scratch/excluded"; then
-        echo "libstdc++6 (>= 13.1) passed for Debian 12" >&2
-        exit 1
-    fi
-    grep -q -F "Depends wants libstdc++6 (>= 13.1); Debian 12" "$scratch/excluded"
-
-    step "Release: the armhf package refuses a processor older than ARMv7, before installing"
-    local machine expected
-    dpkg-deb --control "${debs[2]}" "$scratch/armhf-control"
-    mkdir -p "$scratch/machine"
-    for machine in armv6l:refused armv5tel:refused armv7l:installs aarch64:installs armv8l:installs; do
-        expected=${machine#*:}
-        machine=${machine%:*}
-        # What `uname -m` says on such a board.
-        printf '#!/bin/sh\necho %s\n' "$machine" > "$scratch/machine/uname"
-        chmod +x "$scratch/machine/uname"
-        if PATH="$scratch/machine:$PATH" "$scratch/armhf-control/preinst" install \
-            2> "$scratch/preinst.err"; then
-            test "$expected" = installs
-            test ! -s "$scratch/preinst.err"
-        else
-            test "$expected" = refused
-            grep -q -F "base2: this processor ($machine) is older than ARMv7" "$scratch/preinst.err"
-        fi
-        echo "$machine: $expected"
-    done
-
-    step "Release: the .zip holds base2.exe of version $version and text with Windows line ends"
-    rm -rf "$scratch/zip"
-    unzip -q "$zip" -d "$scratch/zip"
-    diff <(cd "$scratch/zip" && find . -type f | sort) \
-        <(printf './%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
-    local text lines windows_lines
-    for text in "$scratch"/zip/*.txt; do
-        lines=$(tr -cd '\n' < "$text" | wc -c)
-        windows_lines=$(grep -c $'\r$' "$text")
-        if [ "$lines" -eq 0 ] || [ "$lines" -ne "$windows_lines" ]; then
-            echo "$(basename "$text"): $windows_lines of $lines lines end in CRLF" >&2
-            exit 1
-        fi
-    done
-    cmake -DWINDRES=x86_64-w64-mingw32-windres -DEXECUTABLE="$scratch/zip/base2.exe" \
-        -DVERSION="$version" -P tests/packaging/check_version_resource.cmake
-    cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXECUTABLE="$scratch/zip/base2.exe" \
-        -P tests/packaging/check_imports.cmake
 }
 
 # The oldest systems the README promises, with their versions of each
@@ -143,15 +55,92 @@ depends_exclude_none() {
     return "$excluded"
 }
 
-# Installed-Size as deb-substvars(5) has dpkg compute it: each file in KiB
-# rounded up, 1 for every directory, the top one too.
-installed_size() {
-    find "$1" -printf '%y %s\n' |
-        awk '{ kib += ($1 == "f" || $1 == "l") ? int(($2 + 1023) / 1024) : 1 } END { print kib }'
+# One .deb: lintian has nothing to say; its program is hardened as Debian's
+# own are and answers transcripts (a foreign one under qemu-user with
+# Debian's own libraries of its architecture, which its Depends name);
+# Installed-Size is dpkg's count; Depends hold on the oldest systems named.
+check_deb() {
+    local architecture=$1 deb=$dist/base2_${version}_$1.deb
+    step "Release: base2_${version}_$architecture.deb"
+    # As root lintian warns of it; that line is not about the package.
+    lintian --tag-display-limit 0 -EvIL +pedantic "$deb" > "$scratch/lintian" 2>&1 || true
+    if grep -v -x 'running with root privileges is not recommended!' "$scratch/lintian"; then
+        exit 1
+    fi
+    echo "lintian: no tags"
+
+    local unpacked=$scratch/unpacked
+    dpkg-deb -x "$deb" "$unpacked"
+    local program=$unpacked/usr/bin/base2 launcher=() transcript
+    hardening-check --nocfprotection "$program"
+    if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
+        launcher=("qemu-$(dpkg-architecture -a "$architecture" -q DEB_HOST_GNU_CPU 2> /dev/null)")
+    fi
+    for transcript in "${packaged_transcripts[@]}"; do
+        expect_transcript "$transcript" LF "${launcher[@]}" "$program"
+    done
+    echo "the program answered its transcripts exactly"
+    test "$(dpkg-deb --field "$deb" Installed-Size)" -eq "$(cmake -DINSTALLED="$unpacked" -P cmake/sizes.cmake)"
+    depends_exclude_none "$(dpkg-deb --field "$deb" Depends)"
+    echo "its Depends, $(dpkg-deb --field "$deb" Depends), hold on every system the README names"
+    # The check fails where a build would exclude a system, as one on
+    # Debian 13 would.
+    if depends_exclude_none "libc6 (>= 2.34), libstdc++6 (>= 13.1)" 2> "$scratch/excluded"; then
+        echo "libstdc++6 (>= 13.1) passed for Debian 12" >&2
+        exit 1
+    fi
+    grep -q -F "Depends wants libstdc++6 (>= 13.1); Debian 12" "$scratch/excluded"
+    if [ "$architecture" = armhf ]; then
+        check_armhf_refusal "$deb"
+    fi
+}
+
+# The armhf package refuses a processor older than ARMv7 before anything is
+# installed: its preinst, run with what `uname -m` says on each board.
+check_armhf_refusal() {
+    local deb=$1 machine expected
+    step "Release: the armhf package refuses a processor older than ARMv7"
+    dpkg-deb --control "$deb" "$scratch/armhf-control"
+    mkdir -p "$scratch/machine"
+    for machine in armv6l:refused armv5tel:refused armv7l:installs aarch64:installs armv8l:installs; do
+        expected=${machine#*:}
+        machine=${machine%:*}
+        printf '#!/bin/sh\necho %s\n' "$machine" > "$scratch/machine/uname"
+        chmod +x "$scratch/machine/uname"
+        if PATH="$scratch/machine:$PATH" "$scratch/armhf-control/preinst" install \
+            2> "$scratch/preinst.err"; then
+            test "$expected" = installs
+            test ! -s "$scratch/preinst.err"
+        else
+            test "$expected" = refused
+            grep -q -F "base2: this processor ($machine) is older than ARMv7" "$scratch/preinst.err"
+        fi
+        echo "$machine: $expected"
+    done
+}
+
+check_zip() {
+    release_files
+    step "Release: the .zip holds base2.exe of version $version and text with Windows line ends"
+    unzip -q "$zip" -d "$scratch/zip"
+    diff <(cd "$scratch/zip" && find . -type f | sort) \
+        <(printf './%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
+    local text lines windows_lines
+    for text in "$scratch"/zip/*.txt; do
+        lines=$(tr -cd '\n' < "$text" | wc -c)
+        windows_lines=$(grep -c $'\r$' "$text")
+        if [ "$lines" -eq 0 ] || [ "$lines" -ne "$windows_lines" ]; then
+            echo "$(basename "$text"): $windows_lines of $lines lines end in CRLF" >&2
+            exit 1
+        fi
+    done
+    cmake -DWINDRES=x86_64-w64-mingw32-windres -DEXECUTABLE="$scratch/zip/base2.exe" \
+        -DVERSION="$version" -P tests/packaging/check_version_resource.cmake
+    cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXECUTABLE="$scratch/zip/base2.exe" \
+        -P tests/packaging/check_imports.cmake
 }
 
 check_install() {
-    ensure_release
     release_files
     step "Release: the amd64 .deb installs into a throwaway root, answers, and purges without a trace"
     # A root of its own, with an empty package database, so that a base2

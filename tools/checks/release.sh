@@ -1,4 +1,4 @@
-# Steps of tools/verify: what tools/release refuses, and that a release is
+# Checks of tools/verify: what tools/release refuses, and that a release is
 # the same bytes whoever makes it, wherever and however.
 
 # Runs tools/release of CLONE, which must refuse, naming TEXT, and make no
@@ -16,9 +16,11 @@ expect_refusal() {
     echo "refused after $why: $(grep -m 1 -F -- "$text" "$scratch/refused" | sed 's/^ *//')"
 }
 
-# A throwaway signing key in its own GNUPGHOME; `signing_key` names it.
+# A throwaway signing key in the checks' own GNUPGHOME, kept for the check of
+# the signatures; `signing_key` names it.
 make_signing_key() {
-    export GNUPGHOME=$scratch/gnupg
+    export GNUPGHOME=$gnupg_home
+    rm -rf "$GNUPGHOME"
     mkdir -m 700 -p "$GNUPGHOME"
     gpg --batch --quiet --passphrase '' --quick-generate-key \
         'base2 throwaway release key <release@base2.invalid>' ed25519 sign never
@@ -33,10 +35,9 @@ commit_in() {
 }
 
 check_refusals() {
-    step "Release: refused for a changed checkout, a key that cannot sign, a version too large for Windows Installer, a commit after the release"
+    step "Release: refused for a changed checkout, a key that cannot sign, a version too large for Windows Installer; a commit after the release named for itself"
     local clone=$releases/refused
     rm -rf "$clone"
-    mkdir -p "$releases"
     git clone --quiet . "$clone"
     echo '# changed' >> "$clone/README.md"
     expect_refusal "$clone" README.md "a changed tracked file"
@@ -108,36 +109,46 @@ same_release() {
     fi
 }
 
-check_releases() {
-    step "Release: the flags written out for the .debs are those of dpkg-buildflags"
-    local architecture flags
+# What dpkg-buildflags gives ARCHITECTURE for each of the KINDs, with all
+# hardening and none of this machine's settings, on one line.
+debian_flags() {
+    local architecture=$1 kind
+    shift
+    for kind in "$@"; do
+        env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
+            DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$kind"
+    done | tr '\n' ' ' | sed -E 's/ ?-ffile-prefix-map=[^ ]*//; s/ $//'
+}
+
+# The flags of the .debs' presets are those of dpkg-buildflags, as CMake
+# reads the presets; PIE is the compiler's default, and no build type adds
+# to them. CMake maps the build folders out itself, whatever their names.
+check_flags() {
+    step "Release: the .debs' presets hold the flags of dpkg-buildflags"
+    local architecture preset
     for architecture in amd64 arm64 armhf; do
-        flags=$(for kind in CPPFLAGS CXXFLAGS; do
-            env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
-                DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$kind"
-        done | tr '\n' ' ' | sed -E 's/ ?-ffile-prefix-map=[^ ]*//; s/ $//')
-        diff <(echo "$flags") <(sed -n 's/^debian_cxxflags="\(.*\)"$/\1/p' tools/release)
-        diff <(env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
-            DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS) \
-            <(sed -n 's/^debian_ldflags="\(.*\)"$/\1/p' tools/release)
-        echo "$architecture: $flags"
+        preset=$(cmake --preset "deb-$architecture" -N)
+        diff <(debian_flags "$architecture" CPPFLAGS CXXFLAGS) \
+            <(sed -n 's/^ *CMAKE_CXX_FLAGS="\(.*\)"$/\1/p' <<< "$preset")
+        diff <(debian_flags "$architecture" LDFLAGS) \
+            <(sed -n 's/^ *CMAKE_EXE_LINKER_FLAGS="\(.*\)"$/\1/p' <<< "$preset")
+        grep -q -x ' *CMAKE_BUILD_TYPE="None"' <<< "$preset"
+        echo "deb-$architecture: $(debian_flags "$architecture" CPPFLAGS CXXFLAGS LDFLAGS)"
     done
+}
 
-    step "Release: root and another builder, folders, file systems, environments: the same bytes"
-    local builder=base2-builder
-    id "$builder" > /dev/null 2>&1 || useradd --system --user-group --create-home "$builder"
-    rm -rf "$releases"
-    mkdir -p "$releases"
-
-    # Root: a private folder (mode 700) with a blank, an @ and a non-ASCII
-    # letter in its path, umask 077, a throwaway signing key, and all that
-    # would change the build if it leaked in: compiler and dpkg flags, a
-    # user's buildflags.conf, CMake's and make's variables.
+# The release the other checks check: made as root or not, from a private
+# folder whose path has a blank, an @ and a non-ASCII letter, under umask
+# 077, with a throwaway signing key and all that would change the build if
+# it leaked in: compiler and dpkg flags, a user's buildflags.conf, CMake's
+# and make's variables. It ends in $releases/release.
+check_release() {
+    step "Release: from a private folder, in an environment that must not leak in"
     local private
     private=$(mktemp -d)
-    local root_clone="$private/work space@2 für/base2"
-    mkdir -p "${root_clone%/*}"
-    git clone --quiet . "$root_clone"
+    local clone="$private/work space@2 für/base2"
+    mkdir -p "${clone%/*}"
+    git clone --quiet . "$clone"
     mkdir -p "$scratch/config/dpkg"
     printf 'STRIP CXXFLAGS -O2\nAPPEND CXXFLAGS -O0\n' > "$scratch/config/dpkg/buildflags.conf"
     make_signing_key
@@ -145,11 +156,21 @@ check_releases() {
         LDFLAGS=-Wl,--build-id=none DEB_BUILD_OPTIONS=noopt DEB_BUILD_MAINT_OPTIONS=hardening=-all \
         DEB_CXXFLAGS_APPEND=-O0 DEB_LDFLAGS_APPEND=-s XDG_CONFIG_HOME="$scratch/config" \
         CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja MAKEFLAGS=--jobs=1 \
-        BASE2_SIGNING_KEY="$signing_key" "$root_clone/tools/release")
+        BASE2_SIGNING_KEY="$signing_key" "$clone/tools/release")
+    echo "released in '$clone' ($(stat -f -c %T "$clone"))"
+    rm -rf "$releases/release"
+    mv "$clone" "$releases/release"
+    rm -rf "$private"
+}
 
-    # The builder: a clone of its own, where it can reach it, on tmpfs where
-    # /dev/shm is one, checked out with core.autocrlf=true as Git for
-    # Windows does, under umask 027, another language and time zone.
+# Another builder: a clone of its own, where it can reach it, on tmpfs where
+# /dev/shm is one, checked out with core.autocrlf=true as Git for Windows
+# does, under umask 027, another language and time zone. Its release must
+# be the same bytes as the fixture's.
+check_another_builder() {
+    step "Release: another builder, folder, file system and environment: the same bytes"
+    local builder=base2-builder
+    id "$builder" > /dev/null 2>&1 || useradd --system --user-group --create-home "$builder"
     local shared=/tmp
     if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
         shared=/dev/shm
@@ -161,15 +182,15 @@ check_releases() {
     runuser -u "$builder" -- env -i PATH="$PATH" HOME="$(getent passwd "$builder" | cut -d: -f6)" \
         LANG=C.UTF-8 TZ=Pacific/Auckland bash -c 'umask 027 && exec "$1"' release \
         "$builder_folder/base2/tools/release"
-    same_release "$root_clone/dist" "$builder_folder/base2/dist"
-    echo "the same SHA256SUMS from root in '$root_clone' ($(stat -f -c %T "$root_clone"))" \
-        "and $builder in $builder_folder ($(stat -f -c %T "$builder_folder"))"
-    # What later steps check stays in this repository's build folder.
-    mv "$root_clone" "$releases/root"
-    rm -rf "$private" "$builder_folder"
-    dist=$releases/root/dist
+    same_release "$dist" "$builder_folder/base2/dist"
+    echo "the same SHA256SUMS from root in $releases/release and $builder in" \
+        "$builder_folder ($(stat -f -c %T "$builder_folder"))"
+    rm -rf "$builder_folder"
+}
 
+check_signatures() {
     step "Release: the signatures hold, and fail for a changed file"
+    export GNUPGHOME=$gnupg_home
     local source_archive=$dist/base2-$version.tar.gz
     gpg --batch --quiet --verify "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
     gpg --batch --quiet --verify "$source_archive.asc" "$source_archive"
@@ -179,12 +200,17 @@ check_releases() {
         exit 1
     fi
     echo "SHA256SUMS.asc and ${source_archive##*/}.asc verify; a changed SHA256SUMS fails"
+}
 
+check_source_archive() {
     step "Release: the source archive holds the commit, and releases the same packages"
+    local source_archive=$dist/base2-$version.tar.gz
     tar -tvzf "$source_archive" | awk '$1 !~ /^(-rw-r--r--|drwxr-xr-x|-rwxr-xr-x)$/ { print; bad = 1 }
         END { exit bad }'
-    tar -xzf "$source_archive" -C "$releases"
-    local unpacked=$releases/base2-$version
+    local unpacked=$releases/source/base2-$version
+    rm -rf "$releases/source"
+    mkdir -p "$releases/source"
+    tar -xzf "$source_archive" -C "$releases/source"
     # A development version's archive names it, having no history to find it from.
     diff <({ git ls-files; [[ $version != *[~+]* ]] || echo packaging/archived-version; } | sort) \
         <(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
