@@ -22,7 +22,11 @@ function(base2_installed_size root result)
     set(kib 1)
     file(GLOB_RECURSE entries LIST_DIRECTORIES true ${root}/*)
     foreach(entry IN LISTS entries)
-        if(entry MATCHES "^${root}/DEBIAN(/|$)")
+        # The control files, where the tree is a whole package's, are no
+        # part of what is installed. ROOT may hold any character: compared
+        # as a path, not as a pattern.
+        file(RELATIVE_PATH path ${root} ${entry})
+        if(path MATCHES "^DEBIAN(/|$)")
             continue()
         endif()
         if(IS_SYMLINK ${entry})

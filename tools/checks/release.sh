@@ -118,6 +118,7 @@ debian_flags() {
         env -i PATH="$PATH" HOME=/nonexistent DEB_HOST_ARCH="$architecture" \
             DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$kind"
     done | tr '\n' ' ' | sed -E 's/ ?-ffile-prefix-map=[^ ]*//; s/ $//'
+    echo
 }
 
 # The flags of the .debs' presets are those of dpkg-buildflags, as CMake
