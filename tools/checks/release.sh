@@ -20,6 +20,10 @@ expect_refusal() {
 # the signatures; `signing_key` names it.
 make_signing_key() {
     export GNUPGHOME=$gnupg_home
+    # An agent of an earlier run would outlive its folder.
+    if [ -d "$GNUPGHOME" ]; then
+        gpgconf --kill all
+    fi
     rm -rf "$GNUPGHOME"
     mkdir -m 700 -p "$GNUPGHOME"
     gpg --batch --quiet --passphrase '' --quick-generate-key \
