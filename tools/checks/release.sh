@@ -205,6 +205,20 @@ check_signatures() {
         exit 1
     fi
     echo "SHA256SUMS.asc and ${source_archive##*/}.asc verify; a changed SHA256SUMS fails"
+
+    # As a maintainer signs the release that tools/verify made and checked.
+    local key
+    key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    cp -r "$dist" "$scratch/signed"
+    BASE2_SIGNING_KEY=$key tools/sign "$scratch/signed"
+    gpg --batch --quiet --verify "$scratch/signed/SHA256SUMS.asc" "$scratch/signed/SHA256SUMS"
+    echo "changed" >> "$scratch/signed/BUILDINFO"
+    if BASE2_SIGNING_KEY=$key tools/sign "$scratch/signed" 2> "$scratch/sign.err"; then
+        echo "tools/sign signed a folder whose files do not match SHA256SUMS" >&2
+        exit 1
+    fi
+    grep -q -F "does not match its SHA256SUMS" "$scratch/sign.err"
+    echo "tools/sign signs a checked release again, and refuses one that does not match its sums"
 }
 
 check_source_archive() {
