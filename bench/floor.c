@@ -1,17 +1,19 @@
 /* The least a correct base2 can do on the generator's input: the same bytes
  * in exactly the write() calls that flushing at every line end and before
  * every read requires, with nothing else around them. */
+#include "../tests/model/dialogue_texts.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
-static const char prompt[] = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
-static const char echo[] = "\nYou entered: ";
-static const char header[] = "In base two, that is...\n";
-static const char negative[] = "No negative numbers, please!\n\n";
-static const char too_large[] = "Please do not exceed an input of 4095!\n\n";
-static const char farewell[] = "Program terminated!";
-static const char end_of_input[] = "\nProgram terminated!";
+static const char prompt[] = TEXT_PROMPT;
+static const char echo[] = TEXT_ECHO;
+static const char header[] = TEXT_HEADER;
+static const char negative[] = TEXT_NEGATIVE;
+static const char too_large[] = TEXT_TOO_LARGE;
+static const char farewell[] = TEXT_FAREWELL;
+static const char end_of_input[] = "\n" TEXT_FAREWELL;
 
 static void put(const char *text, size_t length)
 {

@@ -1,23 +1,23 @@
 """The dialogue's texts as users see them, byte for byte: the tests keep one
-copy, in tests/model/dialogue_texts.hpp, and the harnesses read it there."""
+copy, in tests/model/dialogue_texts.h, and the harnesses read it there."""
 
 import ast
 import pathlib
 import re
 
-_SOURCE = pathlib.Path(__file__).resolve().parent.parent / "model" / "dialogue_texts.hpp"
+_SOURCE = pathlib.Path(__file__).resolve().parent.parent / "model" / "dialogue_texts.h"
 _TEXTS = {
     name: ast.literal_eval(literal).encode()
-    for name, literal in re.findall(r'std::string (\w+) = ("(?:[^"\\]|\\.)*");', _SOURCE.read_text())
+    for name, literal in re.findall(r'#define TEXT_(\w+) ("(?:[^"\\]|\\.)*")', _SOURCE.read_text())
 }
 
-PROMPT = _TEXTS["prompt"]
-ECHO = _TEXTS["echo"]
-FAREWELL = _TEXTS["farewell"]
-NEGATIVE = _TEXTS["negative"]
-TOO_LARGE = _TEXTS["too_large"]
-NOT_A_NUMBER = _TEXTS["not_a_number"]
-HEADER = _TEXTS["header"]
+PROMPT = _TEXTS["PROMPT"]
+ECHO = _TEXTS["ECHO"]
+FAREWELL = _TEXTS["FAREWELL"]
+NEGATIVE = _TEXTS["NEGATIVE"]
+TOO_LARGE = _TEXTS["TOO_LARGE"]
+NOT_A_NUMBER = _TEXTS["NOT_A_NUMBER"]
+HEADER = _TEXTS["HEADER"]
 
 
 def answered(number):
