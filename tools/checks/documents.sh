@@ -11,7 +11,7 @@ document_block() {
 run_block() {
     local folder=$1 text=$2
     shift 2
-    echo "\$ $text" | sed '2,$s/^/  /'
+    echo "\$ $text" | sed '2,$s/^/  /' >&2
     (cd "$folder" && bash -e -o pipefail -c "$text" block "$@")
 }
 
