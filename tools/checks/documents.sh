@@ -23,7 +23,9 @@ check_documents() {
     step "README: build the program alone and start it"
     run_block "$copy" "$(document_block README.md 'Build, run and test' 2)" \
         < tests/transcripts/quit_at_once.in > "$scratch/started"
-    cmp "$scratch/started" tests/transcripts/quit_at_once.out
+    # After what CMake says, base2's own dialogue.
+    tail -c "$(stat -c %s tests/transcripts/quit_at_once.out)" "$scratch/started" |
+        cmp - tests/transcripts/quit_at_once.out
 
     step "README: install from the source into a folder with a blank, a quote and a non-ASCII letter, and undo it"
     # Split at blanks, as the recipe once did, its paths would name
