@@ -36,7 +36,8 @@ check_documents() {
     echo precious > "$copy/ü/bin/base2"
     run_block "$copy" "$(document_block README.md 'From the source' 1) --prefix \"\$1\"" "$prefix"
     local installed
-    installed=$(wc -l < "$copy/build-program/install_manifest.txt")
+    # The manifest's last line has no line end.
+    installed=$(grep -c "" "$copy/build-program/install_manifest.txt")
     test "$installed" -eq 4
     test -x "$prefix/bin/base2"
     run_block "$copy" "$(document_block README.md 'From the source' 2)"
