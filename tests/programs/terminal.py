@@ -99,6 +99,18 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(self.terminal.read_to_end(), b"\r\n" + FAREWELL)
         self.assertEqual(self.terminal.exit_status(), 0)
 
+    def test_end_of_input_key_after_digits_hands_them_over(self):
+        # The first Ctrl-D hands over "12" without a line end: the number may
+        # go on, so base2 waits; the second ends the input.
+        self.terminal.read_until(PROMPT)
+        self.terminal.type(b"12\x04")
+        self.assertEqual(self.terminal.read_until(b"12"), b"12")
+        self.assertFalse(self.terminal._read_some(time.monotonic() + 0.5))
+        self.terminal.type(b"\x04")
+        self.assertEqual(self.terminal.read_to_end(),
+                         on_screen(answered(12) + b"\n" + FAREWELL))
+        self.assertEqual(self.terminal.exit_status(), 0)
+
     def test_minus_one_ends_the_run(self):
         self.terminal.read_until(PROMPT)
         self.terminal.type(b"-1\n")
