@@ -29,7 +29,8 @@ BLOCKS = [
     ("README.md", "sudo apt install ./base2_VERSION", "not here: it installs into this machine; "
      "verify.install installs the same .deb into a throwaway root"),
     ("README.md", "msiexec /i", "not here: Windows Installer; verify.msi runs the same under Wine"),
-    ("README.md", "base2\nbase2 < numbers.txt", "not here: a real Windows console"),
+    ("README.md", "base2\nbase2 < numbers.txt", "not here as a block: a real Windows console; "
+     "windows.console runs the same commands of HOW-TO-RUN.txt in Wine's cmd"),
     ("README.md", ".\\base2", "not here: PowerShell on Windows"),
     ("README.md", "apt-get update", "run: .ci/run on a fresh machine, whose list holds these "
      "(test_prerequisites_are_installed_by_ci)"),
@@ -58,12 +59,11 @@ BLOCKS = [
     ("packaging/HOW-TO-RUN.txt", "msiexec /x", "not here: Windows Installer; verify.msi runs it "
      "under Wine"),
     ("packaging/HOW-TO-RUN.txt", "Unblock-File", "not here: PowerShell on Windows"),
-    ("packaging/HOW-TO-RUN.txt", "base2", "not here: a real Windows console"),
+    ("packaging/HOW-TO-RUN.txt", "base2", "run: windows.console types at Wine's console"),
     ("packaging/HOW-TO-RUN.txt", ".\\base2", "not here: PowerShell on Windows"),
-    ("packaging/HOW-TO-RUN.txt", "base2 < numbers.txt", "not here: a real Windows console; "
-     "windows.transcript runs files through base2.exe under Wine"),
+    ("packaging/HOW-TO-RUN.txt", "base2 < numbers.txt", "run: windows.console, in Wine's cmd"),
     ("packaging/HOW-TO-RUN.txt", "Get-Content numbers.txt", "not here: PowerShell on Windows"),
-    ("packaging/HOW-TO-RUN.txt", "echo %ERRORLEVEL%", "not here: a real Windows console"),
+    ("packaging/HOW-TO-RUN.txt", "echo %ERRORLEVEL%", "run: windows.console, in Wine's cmd"),
     ("packaging/HOW-TO-RUN.txt", "$LASTEXITCODE", "not here: PowerShell on Windows"),
 ]
 

@@ -8,9 +8,11 @@ WINEPREFIX names a prefix made already (the Wine tests' first run)."""
 
 import fcntl
 import os
+import pathlib
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import termios
 import time
@@ -19,10 +21,14 @@ import unittest
 
 import terminal
 from terminal import Terminal
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "docs"))
+import documents  # noqa: E402
 from texts import ECHO, FAREWELL, NOT_A_NUMBER, PROMPT, answered
 
 WINE = None
 EXECUTABLE = None
+TRANSCRIPTS = pathlib.Path(__file__).resolve().parent.parent / "transcripts"
 
 # What Wine's console draws besides the text: it hides and shows the cursor,
 # clears to the end of the line, moves the cursor on where a line ends in
@@ -143,6 +149,26 @@ class WindowsConsoleTest(unittest.TestCase):
         self.assertEqual(console.exit_status(), 1)
         with open(errors, "rb") as written:
             self.assertEqual(written.read(), b"base2: cannot read standard input: Input/output error\r\n")
+
+
+class CommandPromptTest(unittest.TestCase):
+    """HOW-TO-RUN.txt's Command Prompt commands, as it gives them, typed
+    into Wine's cmd in the folder of base2.exe and numbers.txt."""
+
+    def test_file_and_exit_status(self):
+        blocks = {block.text: block for block in documents.indented_blocks("packaging/HOW-TO-RUN.txt")}
+        from_file, status = blocks["base2 < numbers.txt"].text, blocks["echo %ERRORLEVEL%"].text
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "how-to-run")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(EXECUTABLE, os.path.join(folder, "base2.exe"))
+        shutil.copy(TRANSCRIPTS / "typical_session.in", os.path.join(folder, "numbers.txt"))
+        with open(os.path.join(folder, "typed.cmd"), "w", newline="\r\n") as script:
+            script.write(f"@echo off\ncd /d C:\\users\\how-to-run\n{from_file}\n{status}\n")
+        result = subprocess.run([WINE, "cmd", "/c", r"C:\users\how-to-run\typed.cmd"],
+                                capture_output=True, timeout=60,
+                                env=dict(os.environ, WINEDEBUG="-all"))
+        expected = (TRANSCRIPTS / "typical_session.out").read_bytes().replace(b"\n", b"\r\n")
+        self.assertEqual(result.stdout, expected + b"0\r\n")
 
 
 if __name__ == "__main__":
