@@ -142,3 +142,47 @@ check_msi() {
     fi
     echo "no file, folder, PATH entry, Start-menu entry or registry key of base2 is left"
 }
+
+# The newest release before this version, as the changelog names it, and its
+# release commit.
+previous_release() {
+    grep -E '^base2 \([^)]*\) [^U][^;]*;' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/' |
+        while read -r released; do
+            if dpkg --compare-versions "$released" lt "$numeric_version"; then
+                echo "$released"
+                return
+            fi
+        done
+}
+
+# The .msi of the release before this one, made from its release commit by
+# that commit's own presets, is upgraded by this one, as its users' will be.
+check_msi_upgrade() {
+    release_files
+    local previous commit
+    previous=$(previous_release)
+    commit=$(git log -1 --format=%H -S"base2 ($previous) unstable; urgency=medium" -- packaging/changelog)
+    step "Windows Installer package: $previous's, from its release commit ${commit:0:12}"
+    local old=$releases/previous-release
+    rm -rf "$old"
+    git clone --quiet . "$old"
+    git -C "$old" checkout --quiet "$commit"
+    (cd "$old" && cmake --preset windows > /dev/null && cmake --build --preset windows > /dev/null &&
+        cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
+    local previous_msi=$old/build-windows/packages/base2-$previous-windows-x86_64.msi
+
+    wine_prefix=$scratch/wine
+    step "Windows Installer package under Wine: $version over $previous"
+    in_wine wine msiexec /i "$previous_msi" /qn
+    test "$(installed_versions)" = "$previous"
+    in_wine wine msiexec /i "$msi" /qn
+    test "$(installed_versions)" = "$numeric_version"
+    expect_path_entries 1 "after the upgrade from $previous"
+    expect_base2_on_path typical_session
+    echo "one base2 in Programs and Features, $version, on PATH, answering exactly"
+    in_wine wine msiexec /x "$msi" /qn
+    test -z "$(installed_versions)"
+    test ! -e "$wine_prefix/drive_c/Program Files/base2"
+    expect_path_entries 0 "after the uninstall"
+    echo "uninstalled"
+}
