@@ -50,7 +50,8 @@ BLOCKS = [
     ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
      "    dch --changelog packaging/changelog --release", "run: verify.documents, in a clone"),
     ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
-     "    dch --changelog packaging/changelog --newversion", "run: verify.documents, in a clone"),
+     "    dch --preserve --changelog packaging/changelog --newversion",
+     "run: verify.documents, in a clone"),
     ("doc/development.md", "python3 bench/run.py", "not here: wall time on a shared machine is "
      "noise; verify.speed holds the instruction count to its budget"),
     ("doc/base2.1.in", "Input a number such that", "run: test_manual_page_prompt"),

@@ -16,7 +16,9 @@ run_block() {
 }
 
 check_documents() {
-    local copy=$releases/documents
+    # Named as the release checklist names its clone, base2-VERSION, which
+    # dch would rename unless told not to.
+    local copy=$releases/base2-$numeric_version
     rm -rf "$copy"
     git clone --quiet . "$copy"
 

@@ -90,7 +90,7 @@ check_refusals() {
 # dch as a maintainer does.
 add_entry() {
     local clone=$1 new_version=$2 distribution=$3
-    DEBFULLNAME=verify DEBEMAIL=verify@base2.invalid dch --changelog "$clone/packaging/changelog" \
+    DEBFULLNAME=verify DEBEMAIL=verify@base2.invalid dch --preserve --changelog "$clone/packaging/changelog" \
         --newversion "$new_version" --distribution "$distribution" --force-distribution \
         --force-bad-version "An entry of tools/verify."
 }
