@@ -48,7 +48,8 @@ BLOCKS = [
      "runs its --list"),
     ("doc/development.md", "tools/release", "run: verify.release and verify.refusals"),
     ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
-     "    dch --changelog packaging/changelog --release", "run: verify.documents, in a clone"),
+     "    dch --preserve --changelog packaging/changelog --release",
+     "run: verify.documents, in a clone"),
     ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
      "    dch --preserve --changelog packaging/changelog --newversion",
      "run: verify.documents, in a clone"),
