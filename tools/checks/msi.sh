@@ -184,5 +184,7 @@ check_msi_upgrade() {
     test -z "$(installed_versions)"
     test ! -e "$wine_prefix/drive_c/Program Files/base2"
     expect_path_entries 0 "after the uninstall"
+    # The server writes the prefix until it ends; only then can it go.
+    in_wine wineserver --wait
     echo "uninstalled"
 }
