@@ -11,6 +11,23 @@ in_wine() {
         WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "$@"
 }
 
+# A fresh prefix, `wine_prefix`. Now and then Wine fails to make one ("could
+# not load kernel32.dll"), before anything of base2 runs: a second try.
+make_wine_prefix() {
+    wine_prefix=$scratch/wine
+    local try
+    for try in 1 2; do
+        if in_wine wineboot --init > "$scratch/wineboot.log" 2>&1 && in_wine wineserver --wait; then
+            return
+        fi
+        echo "Wine could not make its prefix (try $try):" >&2
+        cat "$scratch/wineboot.log" >&2
+        in_wine wineserver --kill 2> /dev/null || true
+        rm -rf "$wine_prefix"
+    done
+    exit 1
+}
+
 # A GUID as Windows Installer keeps it in the registry: each of its first
 # three groups reversed, and the two digits of each following byte swapped.
 packed_guid() {
@@ -81,7 +98,7 @@ check_msi() {
     older_msi=$(find "$older/build-windows/packages" -name 'base2-0.0.1~dev*-windows-x86_64.msi')
     echo "built ${older_msi##*/}"
 
-    wine_prefix=$scratch/wine
+    make_wine_prefix
     local program="$wine_prefix/drive_c/Program Files/base2"
     step "Windows Installer package under Wine: install, PATH, Start menu, Programs and Features"
     in_wine wine msiexec /i "$older_msi" /qn
@@ -171,7 +188,7 @@ check_msi_upgrade() {
         cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
     local previous_msi=$old/build-windows/packages/base2-$previous-windows-x86_64.msi
 
-    wine_prefix=$scratch/wine
+    make_wine_prefix
     step "Windows Installer package under Wine: $version over $previous"
     in_wine wine msiexec /i "$previous_msi" /qn
     test "$(installed_versions)" = "$previous"
