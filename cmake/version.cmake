@@ -108,7 +108,6 @@ math(EXPR base2_offset "${base2_zone_sign}(${base2_zone_hours} * 3600 + ${base2_
 # The date must be one the calendar has, on the weekday it names.
 math(EXPR base2_next_month "${base2_month} % 12 + 1")
 math(EXPR base2_next_year "${base2_year} + ${base2_month} / 12")
-base2_days_since_1970(${base2_year} ${base2_month} 1 base2_first)
 base2_days_since_1970(${base2_next_year} ${base2_next_month} 1 base2_next_first)
 base2_days_since_1970(${base2_year} ${base2_month} ${base2_day} base2_days)
 math(EXPR base2_weekday_index "(${base2_days} % 7 + 7) % 7")
