@@ -21,8 +21,8 @@ check_static() {
 
     # Each unit as a build compiles it: the sanitize build compiles every
     # unit but Windows' own, the fuzzer too, with clang; the Windows build
-    # those of the program, its console among them.
-    # Configured in folders of their own, beside the checks that build them.
+    # those of the program, its console among them. Both are configured in
+    # folders of their own, apart from the checks that build them.
     local linux=$releases/static-sanitize windows=$releases/static-windows
     cmake --preset sanitize -B "$linux" > /dev/null
     cmake --preset windows-wine -B "$windows" > /dev/null

@@ -7,8 +7,10 @@ step() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# What cmake/version.cmake names this commit, asked once.
+version_facts=$(cmake -P cmake/version.cmake)
 version_fact() {
-    cmake -P cmake/version.cmake | sed -n "s/^$1=//p"
+    sed -n "s/^$1=//p" <<< "$version_facts"
 }
 version=$(version_fact VERSION)
 numeric_version=$(version_fact NUMERIC_VERSION)

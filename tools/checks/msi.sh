@@ -93,7 +93,7 @@ check_msi() {
     rm -rf "$older"
     git clone --quiet . "$older"
     sed -i -E '1s/^base2 \([^)]*\) [^;]*;/base2 (0.0.1) UNRELEASED;/' "$older/packaging/changelog"
-    "$older/tools/package" windows > /dev/null
+    tools/package windows "$older" > /dev/null
     local older_msi
     older_msi=$(find "$older/build-windows/packages" -name 'base2-0.0.1~dev*-windows-x86_64.msi')
     echo "built ${older_msi##*/}"
@@ -106,13 +106,12 @@ check_msi() {
     in_wine wine msiexec /i "$msi" /qn
     test "$(installed_versions)" = "$numeric_version"
     diff <(cd "$program" && ls) <(printf '%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
-    unzip -q -o "$zip" base2.exe -d "$scratch/from-zip"
-    cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
+    unzip -q "$zip" -d "$scratch/zip"
+    cmp "$program/base2.exe" "$scratch/zip/base2.exe"
     in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
         tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
     # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,
     # the files' size in KiB.
-    unzip -q -o "$zip" -d "$scratch/zip"
     test "$(msi_property "$msi" ARPSIZE)" -eq \
         "$(cmake "-DFILES=$(printf '%s;' "$scratch"/zip/* | sed 's/;$//')" -P cmake/sizes.cmake)"
     echo "the upgrade over 0.0.1 left one base2, $version, from base2 developers, in Programs and Features"
@@ -136,7 +135,7 @@ check_msi() {
         exit 1
     fi
     test "$(installed_versions)" = "$numeric_version"
-    cmp "$program/base2.exe" "$scratch/from-zip/base2.exe"
+    cmp "$program/base2.exe" "$scratch/zip/base2.exe"
     msiinfo export "$older_msi" LaunchCondition | grep -q -F $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of base2 is already installed'
     echo "refused, with the message 'A newer version of base2 is already installed'"
 
@@ -184,8 +183,7 @@ check_msi_upgrade() {
     rm -rf "$old"
     git clone --quiet . "$old"
     git -C "$old" checkout --quiet "$commit"
-    (cd "$old" && cmake --preset windows > /dev/null && cmake --build --preset windows > /dev/null &&
-        cpack --config build-windows/CPackConfig.cmake -B build-windows/packages > /dev/null)
+    tools/package windows "$old" > /dev/null
     local previous_msi=$old/build-windows/packages/base2-$previous-windows-x86_64.msi
 
     make_wine_prefix

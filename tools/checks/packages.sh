@@ -81,8 +81,10 @@ check_deb() {
     done
     echo "the program answered its transcripts exactly"
     test "$(dpkg-deb --field "$deb" Installed-Size)" -eq "$(cmake -DINSTALLED="$unpacked" -P cmake/sizes.cmake)"
-    depends_exclude_none "$(dpkg-deb --field "$deb" Depends)"
-    echo "its Depends, $(dpkg-deb --field "$deb" Depends), hold on every system the README names"
+    local depends
+    depends=$(dpkg-deb --field "$deb" Depends)
+    depends_exclude_none "$depends"
+    echo "its Depends, $depends, hold on every system the README names"
     # The check fails where a build would exclude a system, as one on
     # Debian 13 would.
     if depends_exclude_none "libc6 (>= 2.34), libstdc++6 (>= 13.1)" 2> "$scratch/excluded"; then

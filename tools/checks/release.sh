@@ -28,7 +28,12 @@ make_signing_key() {
     mkdir -m 700 -p "$GNUPGHOME"
     gpg --batch --quiet --passphrase '' --quick-generate-key \
         'base2 throwaway release key <release@base2.invalid>' ed25519 sign never
-    signing_key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    signing_key=$(throwaway_key)
+}
+
+# The fingerprint of the key in GNUPGHOME.
+throwaway_key() {
+    gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }'
 }
 
 # Commits in the clone CLONE, with the arguments of git commit that follow.
@@ -208,7 +213,7 @@ check_signatures() {
 
     # As a maintainer signs the release that tools/verify made and checked.
     local key
-    key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    key=$(throwaway_key)
     cp -r "$dist" "$scratch/signed"
     BASE2_SIGNING_KEY=$key tools/sign "$scratch/signed"
     gpg --batch --quiet --verify "$scratch/signed/SHA256SUMS.asc" "$scratch/signed/SHA256SUMS"
