@@ -5,7 +5,6 @@ taken from the document itself, or said why it cannot run here.
     check_documents.py PROGRAM [unittest arguments]"""
 
 import os
-import pathlib
 import re
 import subprocess
 import sys

@@ -12,7 +12,7 @@ import sys
 import threading
 import unittest
 
-from texts import ECHO, FAREWELL, PROMPT, TOO_LARGE, answered
+from texts import ECHO, PROMPT, QUITTED, TOO_LARGE, answered
 
 COMMAND = None
 LONGEST = (1 << 30) - 1  # characters a 32-bit string holds
@@ -69,7 +69,7 @@ class LongNumberTest(unittest.TestCase):
     def test_longest_numbers(self):
         answered_whole = (0, digest(pieces(
             PROMPT, ECHO, (b"7", LONGEST), b"\n\n", TOO_LARGE, PROMPT,
-            answered(5), ECHO, b"-1\n\n", FAREWELL)), b"")
+            answered(5), QUITTED)), b"")
         out_of_memory = (1, digest([PROMPT]), b"base2: out of memory\n")
         cases = {
             "unsigned, as long as a string holds": (b"", LONGEST, answered_whole),

@@ -11,7 +11,7 @@ import unittest
 EXECUTABLE = None
 DEADLINE = 10  # seconds
 
-from texts import ECHO, FAREWELL, PROMPT, answered
+from texts import ENDED, PROMPT, QUITTED, answered
 
 
 def on_screen(text):
@@ -96,7 +96,7 @@ class TerminalTest(unittest.TestCase):
     def test_end_of_input_key_ends_the_run(self):
         self.terminal.read_until(PROMPT)
         self.terminal.type(b"\x04")
-        self.assertEqual(self.terminal.read_to_end(), b"\r\n" + FAREWELL)
+        self.assertEqual(self.terminal.read_to_end(), on_screen(ENDED))
         self.assertEqual(self.terminal.exit_status(), 0)
 
     def test_end_of_input_key_after_digits_hands_them_over(self):
@@ -108,14 +108,14 @@ class TerminalTest(unittest.TestCase):
         self.assertFalse(self.terminal._read_some(time.monotonic() + 0.5))
         self.terminal.type(b"\x04")
         self.assertEqual(self.terminal.read_to_end(),
-                         on_screen(answered(12) + b"\n" + FAREWELL))
+                         on_screen(answered(12) + ENDED))
         self.assertEqual(self.terminal.exit_status(), 0)
 
     def test_minus_one_ends_the_run(self):
         self.terminal.read_until(PROMPT)
         self.terminal.type(b"-1\n")
         self.assertEqual(self.terminal.read_to_end(),
-                         b"-1\r\n" + on_screen(ECHO + b"-1\n\n" + FAREWELL))
+                         b"-1\r\n" + on_screen(QUITTED))
         self.assertEqual(self.terminal.exit_status(), 0)
 
 

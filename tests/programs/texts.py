@@ -23,3 +23,9 @@ HEADER = _TEXTS["HEADER"]
 def answered(number):
     """What base2 writes for an accepted NUMBER, up to the next prompt."""
     return ECHO + b"%d\n\n" % number + HEADER + format(number, "012b").encode() + b"\n\n" + PROMPT
+
+
+# What base2 writes for -1: the echo and the farewell, which ends the run.
+QUITTED = ECHO + b"-1\n\n" + FAREWELL
+# What base2 writes at the end of input: the farewell on a line of its own.
+ENDED = b"\n" + FAREWELL

@@ -24,7 +24,7 @@ from terminal import Terminal
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "docs"))
 import documents  # noqa: E402
-from texts import ECHO, FAREWELL, NOT_A_NUMBER, PROMPT, answered
+from texts import ENDED, NOT_A_NUMBER, PROMPT, QUITTED, answered
 
 WINE = None
 EXECUTABLE = None
@@ -63,7 +63,6 @@ def visible(text):
 
 
 COMPLAINT = NOT_A_NUMBER + PROMPT
-QUITTED = ECHO + b"-1\n\n" + FAREWELL
 
 
 def raw_terminal():
@@ -109,9 +108,9 @@ CASES = {
     "several_numbers_on_a_line": [
         ("12 34\r", b"12 34\n" + answered(12) + answered(34)), QUIT],
     "ctrl_z_then_enter_ends_the_input": [
-        ("\x1a\r", b"^Z\n\n" + FAREWELL)],
+        ("\x1a\r", b"^Z\n" + ENDED)],
     "ctrl_z_after_a_number_ends_the_input_after_it": [
-        ("3\x1a\r", b"3^Z\n" + answered(3) + b"\n" + FAREWELL)],
+        ("3\x1a\r", b"3^Z\n" + answered(3) + ENDED)],
     "line_longer_than_one_read": [
         ("0" * 2500 + "5\r", b"0" * 2500 + b"5\n" + answered(5)), QUIT],
 }
