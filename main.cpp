@@ -43,6 +43,15 @@ std::istream& standard_input()
     static std::istream typed(console);
     return typed;
 }
+
+// What is left of a typed line would be the shell's next command.
+void leave_nothing_typed()
+{
+    console_input* const console = console_input::of_standard_input();
+    if (console != nullptr) {
+        console->drop_rest_of_line();
+    }
+}
 #else
 constexpr bool ctrl_z_ends_input = false;
 
@@ -52,6 +61,9 @@ std::istream& standard_input()
 {
     return std::cin;
 }
+
+// A terminal hands over whole lines: nothing typed is left over.
+void leave_nothing_typed() {}
 #endif
 
 }  // namespace
@@ -64,5 +76,7 @@ int main()
     // buffers of their own, read in blocks and tell a read error from the
     // end of input.
     std::ios_base::sync_with_stdio(false);
-    return run_prompt_loop(standard_input(), std::cout, std::cerr, ctrl_z_ends_input);
+    const int status = run_prompt_loop(standard_input(), std::cout, std::cerr, ctrl_z_ends_input);
+    leave_nothing_typed();
+    return status;
 }

@@ -3,7 +3,38 @@
 #include <cerrno>
 #include <cstddef>
 #include <ios>
+#include <utility>
 #include <windows.h>
+
+namespace {
+
+constexpr wchar_t byte_order_mark = L'\xFEFF';
+
+// Ctrl-C and Ctrl-Break end a console program at once. The console tells
+// a thread of the process's own, through its handlers, while the read they
+// interrupt returns with nothing; both end the process here, the same way,
+// so that neither races the other into a farewell or a status of success.
+// What was typed goes too, as a Linux terminal drops its input at Ctrl-C.
+[[noreturn]] void end_as_interrupted()
+{
+    (void)FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+BOOL WINAPI on_console_event(DWORD event)
+{
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        end_as_interrupted();
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+console_input::console_input(void* console) : console_(console)
+{
+    (void)SetConsoleCtrlHandler(on_console_event, TRUE);
+}
 
 console_input* console_input::of_standard_input()
 {
@@ -16,32 +47,56 @@ console_input* console_input::of_standard_input()
     return &console;
 }
 
-console_input::int_type console_input::underflow()
+// Reads what the console gives at once into units_, and returns how many
+// units came: 0 when the read failed. A console ends a read with nothing
+// only for Ctrl-C or Ctrl-Break.
+std::size_t console_input::read_units()
 {
-    if (!mark_given_) {
-        mark_given_ = true;
-        bytes_[0] = '\xFF';
-        bytes_[1] = '\xFE';
-        setg(bytes_.data(), bytes_.data(), bytes_.data() + 2);
-        return traits_type::to_int_type(bytes_[0]);
-    }
     DWORD read = 0;
     const auto room = static_cast<DWORD>(units_.size());
     if (ReadConsoleW(console_, units_.data(), room, &read, nullptr) == 0) {
+        return 0;
+    }
+    if (read == 0) {
+        end_as_interrupted();
+    }
+    line_ended_ = units_[read - 1] == L'\n';
+    return read;
+}
+
+void console_input::drop_rest_of_line()
+{
+    // Without line input a read may wait for keys not yet typed.
+    DWORD mode = 0;
+    if (GetConsoleMode(console_, &mode) == 0 || (mode & ENABLE_LINE_INPUT) == 0) {
+        return;
+    }
+    while (!line_ended_) {
+        if (read_units() == 0) {
+            return;
+        }
+    }
+}
+
+console_input::int_type console_input::underflow()
+{
+    const std::size_t count = read_units();
+    if (count == 0) {
         // A stream buffer tells its stream of a failed read as the
         // library's own file buffers do; the stream then reports it bad.
         errno = EIO;
         throw std::ios_base::failure("cannot read the console");
     }
-    const std::size_t count = read;
-    if (count == 0) {
-        return traits_type::eof();
+    std::size_t length = 0;
+    if (!std::exchange(started_, true) && units_[0] != byte_order_mark) {
+        bytes_[length++] = '\xFF';
+        bytes_[length++] = '\xFE';
     }
     for (std::size_t i = 0; i < count; ++i) {
         const auto unit = static_cast<unsigned>(units_[i]);
-        bytes_[2 * i] = static_cast<char>(unit & 0xFFU);
-        bytes_[2 * i + 1] = static_cast<char>(unit >> 8U);
+        bytes_[length++] = static_cast<char>(unit & 0xFFU);
+        bytes_[length++] = static_cast<char>(unit >> 8U);
     }
-    setg(bytes_.data(), bytes_.data(), bytes_.data() + 2 * count);
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + length);
     return traits_type::to_int_type(bytes_[0]);
 }

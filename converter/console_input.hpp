@@ -10,21 +10,31 @@
 // or a control character (an arrow as Ctrl-Z). ReadConsoleW gives the
 // characters themselves, in UTF-16, and this passes them on as UTF-16LE
 // bytes after their byte-order mark, which the input decoder reads as it
-// reads any UTF-16. Line editing stays the console's.
+// reads any UTF-16; a mark typed first serves as that mark, so it is
+// dropped as one at the start of any input is. Line editing stays the
+// console's. Ctrl-C and Ctrl-Break end the program at once.
 class console_input : public std::streambuf {
 public:
     // The console that standard input is, or nullptr where it is none.
     static console_input* of_standard_input();
 
+    // Reads and drops what is left of the line being read, so that nothing
+    // typed for base2 reaches the shell as a command after it ends, as a
+    // terminal's line is taken whole on Linux. Lines not begun stay unread.
+    void drop_rest_of_line();
+
 protected:
     int_type underflow() override;
 
 private:
-    explicit console_input(void* console) : console_(console) {}
+    explicit console_input(void* console);
+
+    std::size_t read_units();
 
     void* console_;
-    bool mark_given_ = false;
+    bool started_ = false;
+    bool line_ended_ = true;
     static constexpr std::size_t units_read = 1024;
     std::array<wchar_t, units_read> units_{};
-    std::array<char, std::size_t{2} * units_read> bytes_{};
+    std::array<char, 2 + std::size_t{2} * units_read> bytes_{};
 };

@@ -63,6 +63,10 @@ def visible(text):
 
 
 COMPLAINT = NOT_A_NUMBER + PROMPT
+# Windows' status for a program ended by Ctrl-C, STATUS_CONTROL_C_EXIT, as
+# cmd shows it, and the low byte of it that Wine exits with.
+INTERRUPTED = b"-1073741510"
+INTERRUPTED_STATUS = 0xC000013A & 0xFF
 
 
 def raw_terminal():
@@ -113,7 +117,27 @@ CASES = {
         ("3\x1a\r", b"3^Z\n" + answered(3) + ENDED)],
     "line_longer_than_one_read": [
         ("0" * 2500 + "5\r", b"0" * 2500 + b"5\n" + answered(5)), QUIT],
+    # 1023 characters, then CR in the first 1024-character read, LF in the next.
+    "line_end_across_the_read": [
+        ("0" * 1022 + "5\r", b"0" * 1022 + b"5\n" + answered(5)), QUIT],
+    # Characters whose UTF-16 units have a high byte, or a low byte, of 0x80
+    # or more; U+00FF first on a line, as the first byte of a read.
+    "characters_of_bytes_above_ascii": [
+        ("3\r", b"3\n" + answered(3)),
+        ("ÿ 耵 ² µ 7\r", "ÿ 耵 ² µ 7\n".encode() + COMPLAINT * 4 + answered(7)), QUIT],
+    "mark_typed_first_is_dropped": [
+        ("\ufeff5\r", "\ufeff5\n".encode() + answered(5)), QUIT],
+    "mark_typed_later_is_a_word": [
+        ("6 \ufeff5\r", "6 \ufeff5\n".encode() + answered(6) + COMPLAINT), QUIT],
 }
+
+
+def in_prefix(executable):
+    """Copies EXECUTABLE into the prefix, as C:\\users\\base2.exe, and returns
+    that path: Wine's cmd takes no quoted path, and the build's path may
+    hold blanks."""
+    shutil.copy(executable, os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "base2.exe"))
+    return r"C:\users\base2.exe"
 
 
 class WindowsConsoleTest(unittest.TestCase):
@@ -134,20 +158,83 @@ class WindowsConsoleTest(unittest.TestCase):
                 self.assertEqual(console.exit_status(), 0)
 
 
+    def test_ctrl_c_interrupts(self):
+        # The pty passes Ctrl-C on as a key (raw_terminal), so that it
+        # reaches Wine's console as it reaches a Windows one.
+        for name, typed in {"at_an_empty_prompt": "", "after_digits": "12"}.items():
+            with self.subTest(name):
+                console = Console()
+                self.addCleanup(console.close)
+                screen = console.read_until_seen(PROMPT)
+                start = len(screen) - len(visible(PROMPT))
+                console.type(typed.encode())
+                console.read_until_seen(PROMPT + typed.encode())
+                console.type(b"\x03")
+                self.assertEqual(console.read_to_end()[start:], visible(PROMPT + typed.encode()))
+                self.assertEqual(console.exit_status(), INTERRUPTED_STATUS)
+
     def test_console_that_cannot_be_read(self):
         # Standard input is the console's screen: a console, but one that
         # gives no input, so that ReadConsoleW fails.
-        # The program goes into the prefix: Wine's cmd takes no quoted path,
-        # and the build's path may hold blanks.
-        users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
-        shutil.copy(EXECUTABLE, os.path.join(users, "base2.exe"))
-        errors = os.path.join(users, "errors.txt")
-        console = Console([WINE, "cmd", "/c", r"C:\users\base2.exe < CONOUT$ 2> C:\users\errors.txt"])
+        errors = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "errors.txt")
+        program = in_prefix(EXECUTABLE)
+        console = Console([WINE, "cmd", "/c", program + r" < CONOUT$ 2> C:\users\errors.txt"])
         self.addCleanup(console.close)
         self.assertEqual(console.read_to_end(), visible(PROMPT))
         self.assertEqual(console.exit_status(), 1)
         with open(errors, "rb") as written:
             self.assertEqual(written.read(), b"base2: cannot read standard input: Input/output error\r\n")
+
+
+class InteractiveCommandPromptTest(unittest.TestCase):
+    """base2 started from an interactive cmd, which reads its next command
+    from the same console once base2 has ended: nothing typed for base2
+    may run as one."""
+
+    # Each case: what is typed once base2 asks, what base2 last shows, and
+    # the status cmd then gives; `echo DONE %ERRORLEVEL%` follows.
+    BEYOND_ONE_READ = " " * 1100 + "echo LEFT%OS%OVER"
+    CASES = {
+        "minus_one_and_a_command_beyond_one_read": ("-1" + BEYOND_ONE_READ + "\r", QUITTED, b"0"),
+        "ctrl_z_and_a_command_beyond_one_read": ("\x1a" + BEYOND_ONE_READ + "\r", ENDED, b"0"),
+        "a_pasted_row_longer_than_one_read": (
+            "-1 " + " ".join(str(n) for n in range(100, 400)) + "\r", QUITTED, b"0"),
+        "ctrl_c_after_digits": ("12\x03", PROMPT, INTERRUPTED),
+    }
+
+    def test_nothing_typed_for_base2_runs_in_cmd(self):
+        program = in_prefix(EXECUTABLE).encode()
+        for name, (typed, last_shown, status) in self.CASES.items():
+            with self.subTest(name):
+                console = Console([WINE, "cmd"])
+                self.addCleanup(console.close)
+                cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
+                console.type(program + b"\r")
+                console.read_until_seen(PROMPT)
+                console.type(typed.encode())
+                console.read_until_seen(last_shown + b"\n" + cmd_prompt)
+                console.type(b"echo DONE %ERRORLEVEL%\r")
+                done = b"echo DONE %ERRORLEVEL%\nDONE " + status + b"\n\n" + cmd_prompt
+                screen = console.read_until_seen(done)
+                console.type(b"exit\r")
+                console.read_to_end()
+                self.assertTrue(screen.endswith(visible(last_shown + b"\n" + cmd_prompt + done)),
+                                screen[-2000:])
+                self.assertNotIn(b"LEFTWindows_NTOVER", screen)
+
+    def test_lines_typed_after_stay_the_shells(self):
+        console = Console([WINE, "cmd"])
+        self.addCleanup(console.close)
+        cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
+        console.type(in_prefix(EXECUTABLE).encode() + b"\r")
+        console.read_until_seen(PROMPT)
+        console.type(("-1" + self.BEYOND_ONE_READ + "\recho NEXT\r").encode())
+        expected = QUITTED + b"\n" + cmd_prompt + b"echo NEXT\nNEXT\n\n" + cmd_prompt
+        screen = console.read_until_seen(expected)
+        console.type(b"exit\r")
+        console.read_to_end()
+        self.assertTrue(screen.endswith(visible(expected)), screen[-2000:])
+        self.assertNotIn(b"LEFTWindows_NTOVER", screen)
 
 
 class CommandPromptTest(unittest.TestCase):
