@@ -4,6 +4,7 @@ is for expected text, with a deadline; nothing is left to timing luck."""
 import os
 import pty
 import select
+import signal
 import sys
 import time
 import unittest
@@ -110,6 +111,16 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(self.terminal.read_to_end(),
                          on_screen(answered(12) + ENDED))
         self.assertEqual(self.terminal.exit_status(), 0)
+
+    def test_interrupt_key_ends_the_run_at_once(self):
+        # The terminal echoes Ctrl-C as ^C and sends SIGINT: no farewell, and
+        # the 12 typed before it is not answered.
+        self.terminal.read_until(PROMPT)
+        self.terminal.type(b"12")
+        self.terminal.read_until(b"12")
+        self.terminal.type(b"\x03")
+        self.assertEqual(self.terminal.read_to_end(), b"^C")
+        self.assertEqual(self.terminal.exit_status(), -signal.SIGINT)
 
     def test_minus_one_ends_the_run(self):
         self.terminal.read_until(PROMPT)
