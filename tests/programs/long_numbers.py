@@ -1,10 +1,12 @@
 """Numbers as long as a 32-bit string can hold, and one digit longer, fed to
-a 32-bit base2 under its emulator: a string holds 2^30 - 1 characters, so
-2^30 - 1 digits are answered whole, while 2^30 digits, or a minus sign and
-2^30 - 1, end as out of memory does. Never an abort. The three runs take
-about 2 GB and three minutes each under qemu-user, side by side.
+a 32-bit base2 under its emulator: a string holds 2^30 - 1 characters, so a
+number of 2^30 - 1 characters, its minus sign included and a plus sign not,
+is answered whole, while one more ends as out of memory does. Never an
+abort. Each case takes about 2 GB and three minutes under qemu-user, and is
+a test of its own, so that they run side by side.
 
-    long_numbers.py LAUNCHER... PROGRAM"""
+    long_numbers.py CASE LAUNCHER... PROGRAM
+    long_numbers.py --list"""
 
 import hashlib
 import subprocess
@@ -12,8 +14,9 @@ import sys
 import threading
 import unittest
 
-from texts import ECHO, PROMPT, QUITTED, TOO_LARGE, answered
+from texts import ECHO, NEGATIVE, PROMPT, QUITTED, TOO_LARGE, answered
 
+CASE = None
 COMMAND = None
 LONGEST = (1 << 30) - 1  # characters a 32-bit string holds
 CHUNK = 1 << 20
@@ -65,34 +68,35 @@ def run(sign, digits):
     return process.wait(), written, errors[0]
 
 
+def answered_whole(sign, digits, answer):
+    echoed = b"-" if sign == b"-" else b""
+    return 0, digest(pieces(PROMPT, ECHO, echoed, (b"7", digits), b"\n\n", answer, PROMPT,
+                            answered(5), QUITTED)), b""
+
+
+OUT_OF_MEMORY = (1, digest([PROMPT]), b"base2: out of memory\n")
+
+# Each case: its sign, how many digits, and what base2 must do with them.
+CASES = {
+    "unsigned_as_long_as_a_string_holds": (b"", LONGEST, TOO_LARGE),
+    "unsigned_one_digit_longer": (b"", LONGEST + 1, None),
+    "plus_sign_and_as_many_digits_as_a_string_holds": (b"+", LONGEST, TOO_LARGE),
+    "minus_sign_and_one_digit_fewer": (b"-", LONGEST - 1, NEGATIVE),
+    "minus_sign_and_as_many_digits_as_a_string_holds": (b"-", LONGEST, None),
+}
+
+
 class LongNumberTest(unittest.TestCase):
-    def test_longest_numbers(self):
-        answered_whole = (0, digest(pieces(
-            PROMPT, ECHO, (b"7", LONGEST), b"\n\n", TOO_LARGE, PROMPT,
-            answered(5), QUITTED)), b"")
-        out_of_memory = (1, digest([PROMPT]), b"base2: out of memory\n")
-        cases = {
-            "unsigned, as long as a string holds": (b"", LONGEST, answered_whole),
-            "unsigned, one digit longer": (b"", LONGEST + 1, out_of_memory),
-            "a minus sign and as many digits as a string holds": (b"-", LONGEST, out_of_memory),
-        }
-        results = {}
-
-        def run_case(name, sign, digits):
-            results[name] = run(sign, digits)
-
-        threads = [threading.Thread(target=run_case, args=(name, sign, digits))
-                   for name, (sign, digits, _) in cases.items()]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-        for name, (_, _, expected) in cases.items():
-            with self.subTest(name):
-                self.assertEqual(results[name], expected)
+    def test_long_number(self):
+        sign, digits, answer = CASES[CASE]
+        expected = OUT_OF_MEMORY if answer is None else answered_whole(sign, digits, answer)
+        self.assertEqual(run(sign, digits), expected)
 
 
 if __name__ == "__main__":
-    COMMAND = sys.argv[1:]
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES), end="")
+        sys.exit(0)
+    CASE, COMMAND = sys.argv[1], sys.argv[2:]
     del sys.argv[1:]
     unittest.main(argv=[sys.argv[0], "-v"])
