@@ -66,8 +66,10 @@ void take_digits(std::istream& in, int first, bool negative, std::string& digits
     if (c != end_of_input) {
         in.unget();
     }
+    // Appended, not assigned: GCC 12 with _GLIBCXX_ASSERTIONS reports a false
+    // overlap (-Wrestrict) for the assignment of a literal.
     if (digits.empty()) {
-        digits = "0";
+        digits.push_back('0');
     }
 }
 
