@@ -58,6 +58,24 @@ class SystemCallTest(unittest.TestCase):
         self.assertLessEqual(len(self.reads), size // 4096 + 2)
 
 
+# What CTest reports as a skipped test (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
+def tracing_refused():
+    """Why this machine lets no program be traced, or None where it does:
+    a build container may forbid ptrace."""
+    result = subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True, text=True,
+                            timeout=60)
+    if result.returncode != 0 and "Operation not permitted" in result.stderr:
+        return result.stderr.strip().splitlines()[0]
+    return None
+
+
 if __name__ == "__main__":
     EXECUTABLE = sys.argv.pop(1)
+    refused = tracing_refused()
+    if refused:
+        print(f"skipped: strace cannot trace here ({refused})")
+        sys.exit(SKIPPED)
     unittest.main()
