@@ -91,4 +91,8 @@ else()
         endif()
     endif()
 endif()
+# The source archive is made one way, by tools/release (git archive, with
+# its name inside): CPack's source package would take the build's own
+# folders. Its configuration goes where no package_source target finds it.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig-unused.cmake)
 include(CPack)
