@@ -6,57 +6,94 @@ check_sanitize() {
     cmake --preset sanitize && cmake --build --preset sanitize && ctest --preset sanitize
 }
 
-# The units a build's compilation database holds.
+# The units a build's compilation database holds, one whole path a line.
 units_of() {
-    sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" | sort -u
+    python3 -c 'import json, sys
+print("\n".join(sorted({entry["file"] for entry in json.load(open(sys.argv[1]))})))' \
+        "$1/compile_commands.json"
 }
 
-check_static() {
-    local sources units
-    mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
-    mapfile -t units < <(git ls-files '*.cpp')
+# The tracked files that match the PATTERNs, one whole path a line: git
+# quotes a name with other than plain ASCII unless it is asked for NULs.
+tracked() {
+    local path
+    git ls-files -z -- "$@" | while IFS= read -r -d '' path; do
+        printf '%s\n' "$path"
+    done
+}
 
+# Each path read, as a path from this folder, whatever characters it holds.
+in_this_folder() {
+    local path
+    while IFS= read -r path; do
+        printf '%s\n' "$PWD/$path"
+    done
+}
+
+# Each unit as a build compiles it: the sanitize build compiles every unit
+# but Windows' own, the fuzzer too, with clang; the Windows build those of
+# the program, its console among them. Each is configured in a folder of
+# its own, apart from the checks that build them.
+configure_for_tidy() {
+    local build=$1 folder=$2 preset=sanitize
+    if [ "$build" = windows ]; then
+        preset=windows-wine
+    fi
+    cmake --preset "$preset" -B "$folder" > /dev/null
+}
+
+check_format() {
     step "Format"
+    local sources
+    mapfile -t sources < <(tracked '*.cpp' '*.hpp')
     clang-format --dry-run --Werror "${sources[@]}"
+}
 
-    # Each unit as a build compiles it: the sanitize build compiles every
-    # unit but Windows' own, the fuzzer too, with clang; the Windows build
-    # those of the program, its console among them. Both are configured in
-    # folders of their own, apart from the checks that build them.
-    local linux=$releases/static-sanitize windows=$releases/static-windows
-    cmake --preset sanitize -B "$linux" > /dev/null
-    cmake --preset windows-wine -B "$windows" > /dev/null
+check_units_checked() {
+    step "Every unit is compiled by a build that clang-tidy checks"
+    local linux=$releases/units-linux windows=$releases/units-windows
+    configure_for_tidy linux "$linux"
+    configure_for_tidy windows "$windows"
     local unchecked
-    unchecked=$(LC_ALL=C comm -23 <(printf "$PWD/%s\n" "${units[@]}" | LC_ALL=C sort) \
+    unchecked=$(LC_ALL=C comm -23 <(tracked '*.cpp' | in_this_folder | LC_ALL=C sort) \
         <({ units_of "$linux"; units_of "$windows"; } | LC_ALL=C sort -u))
     if [ -n "$unchecked" ]; then
         echo "no build compiles these, so nothing checks them: $unchecked" >&2
         exit 1
     fi
+}
 
-    step "clang-tidy"
-    # Findings go to standard output; the count of warnings suppressed in
-    # library headers, which clang-tidy prints on standard error, is dropped.
-    units_of "$linux" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$linux" --quiet \
-        2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
+# Findings go to standard output; the count of warnings suppressed in
+# library headers, which clang-tidy prints on standard error, is dropped.
+check_tidy() {
+    local build=$1 folder=$releases/static-$1
+    local extra=()
+    if [ "$build" = windows ]; then
+        step "clang-tidy, the Windows build"
+        # Clang aimed at MinGW-w64's target, with its C++ library's headers;
+        # the compiler's own intrinsics headers are clang's.
+        extra=(--extra-arg=--target=x86_64-w64-mingw32)
+        while read -r header_folder; do
+            extra+=("--extra-arg=-isystem$header_folder")
+        done < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
+            sed -n '/^#include <...> search starts here/,/^End of search list/s/^ \(.*\/c++.*\)$/\1/p')
+    else
+        step "clang-tidy"
+    fi
+    configure_for_tidy "$build" "$folder"
+    units_of "$folder" | xargs -d '\n' -P "$(nproc)" -n 1 clang-tidy -p "$folder" --quiet "${extra[@]}" \
+        2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2 || true)
+}
 
-    step "clang-tidy, the Windows build"
-    # Clang aimed at MinGW-w64's target, with its C++ library's headers; the
-    # compiler's own intrinsics headers are clang's.
-    local windows_headers=()
-    while read -r folder; do
-        windows_headers+=("--extra-arg=-isystem$folder")
-    done < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
-        sed -n '/^#include <...> search starts here/,/^End of search list/s/^ \(.*\/c++.*\)$/\1/p')
-    units_of "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet \
-        --extra-arg=--target=x86_64-w64-mingw32 "${windows_headers[@]}" \
-        2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
-
+check_cppcheck() {
     step "cppcheck"
+    local units headers
+    mapfile -t units < <(tracked '*.cpp')
+    mapfile -t headers < <(tracked 'converter/*.hpp')
     # GoogleTest hands the test tables' members over where cppcheck cannot see.
     cppcheck --std=c++17 --enable=warning,style,performance,portability --library=googletest \
         --suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
-        --inline-suppr --error-exitcode=1 --quiet -I . "${units[@]}" converter/*.hpp
+        --inline-suppr --error-exitcode=1 --quiet -I . "${units[@]}" "${headers[@]}"
 }
 
 # PROGRAM is the verify preset's base2, built as the default preset builds
