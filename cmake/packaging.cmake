@@ -78,12 +78,24 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/installed_size.cmake)
     if(CMAKE_CROSSCOMPILING)
-        # The package is for the target's architecture, as Debian names it.
-        execute_process(COMMAND dpkg-architecture -t ${BASE2_GNU_TYPE} -q DEB_HOST_ARCH
+        # The package is for the target's architecture, as Debian names it:
+        # the project's toolchain files name the target, any other toolchain's
+        # compiler says what it builds for.
+        set(gnu_type ${BASE2_GNU_TYPE})
+        if(NOT gnu_type)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                OUTPUT_VARIABLE gnu_type OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        endif()
+        execute_process(COMMAND dpkg-architecture -t ${gnu_type} -q DEB_HOST_ARCH
             OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
             OUTPUT_STRIP_TRAILING_WHITESPACE
             ERROR_QUIET
-            COMMAND_ERROR_IS_FATAL ANY)
+            RESULT_VARIABLE status)
+        if(NOT status STREQUAL "0" OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+            message(STATUS "No .deb from this build: dpkg-architecture names no Debian "
+                "architecture for the target \"${gnu_type}\"")
+            set(CPACK_GENERATOR "")
+        endif()
         if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL "armhf")
             # Refuses a processor older than the program's code.
             set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/armhf/preinst)
