@@ -3,9 +3,10 @@
 #
 #   BASE2_VERSION          the package version: the entry's at its release
 #                          commit; V+N.gHASH at the Nth commit after it;
-#                          V~dev+N.gHASH while the entry is UNRELEASED; in
-#                          a source archive, which has no git, what it was
-#                          made as
+#                          V~dev+N.gHASH while the entry is UNRELEASED;
+#                          V+gHASH where no history places the commit;
+#                          .dirty after it for uncommitted changes; in a
+#                          source archive, what it was made as
 #   BASE2_NUMERIC_VERSION  MAJOR.MINOR.PATCH, for project() and Windows
 #   BASE2_DISTRIBUTION     unstable, or UNRELEASED for work towards it
 #   BASE2_DATE             the entry's date, YYYY-MM-DD, for the manual page
@@ -123,48 +124,114 @@ string(REGEX REPLACE "^([0-9])$" "0\\1" base2_month ${base2_month})
 string(REGEX REPLACE "^([0-9])$" "0\\1" base2_day ${base2_day})
 set(BASE2_DATE ${base2_year}-${base2_month}-${base2_day})
 
-# The name of what is built. The release commit of the entry is the one
-# that wrote its first line; every other commit is named by how far it is
-# from it and by its own hash, so that no two sets of bytes share a name.
+# The name of what is built says which bytes they are, from what the tree
+# itself holds, or the build refuses with why:
+# - a source archive carries its name (packaging/archived-version), in
+#   whatever repository it later sits;
+# - a git archive tree names its commit (packaging/commit, which git's
+#   export-subst fills), having no history to place it by;
+# - a git checkout whose top is this folder: the release commit of the
+#   entry is the one that wrote its first line; every other commit is named
+#   by how far it is from it and by its own hash, so that no two sets of
+#   bytes share a name. A shallow clone whose history does not reach back
+#   past that commit is named by its commit alone, and uncommitted changes
+#   to tracked files add ".dirty".
 set(BASE2_VERSION ${BASE2_ENTRY_VERSION})
 if(BASE2_DISTRIBUTION STREQUAL "UNRELEASED")
     string(APPEND BASE2_VERSION "~dev")
 endif()
-find_program(GIT_EXECUTABLE git)
-if(EXISTS ${base2_source}/.git AND GIT_EXECUTABLE)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse HEAD
-        WORKING_DIRECTORY ${base2_source}
-        OUTPUT_VARIABLE base2_head OUTPUT_STRIP_TRAILING_WHITESPACE
-        COMMAND_ERROR_IS_FATAL ANY)
+set(base2_commit_file ${base2_source}/packaging/commit)
+set(base2_archived_commit "")
+if(EXISTS ${base2_commit_file})
+    file(STRINGS ${base2_commit_file} base2_archived_commit LIMIT_COUNT 1)
+endif()
+set(BASE2_CONFIGURE_DEPENDS ${base2_changelog})
+if(EXISTS ${base2_archived_version})
+    file(STRINGS ${base2_archived_version} BASE2_VERSION LIMIT_COUNT 1)
+    string(REPLACE "." "\\." base2_entry_pattern ${BASE2_ENTRY_VERSION})
+    if(NOT BASE2_VERSION MATCHES "^${base2_entry_pattern}([~+].*)?$")
+        message(FATAL_ERROR "packaging/archived-version names ${BASE2_VERSION}, "
+            "which is no build of the changelog's ${BASE2_ENTRY_VERSION}")
+    endif()
+    list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_archived_version})
+elseif(base2_archived_commit MATCHES "^[0-9a-f]+$")
+    string(SUBSTRING ${base2_archived_commit} 0 12 base2_short_head)
+    string(APPEND BASE2_VERSION "+g${base2_short_head}")
+    list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_commit_file})
+elseif(EXISTS ${base2_source}/.git)
+    find_program(GIT_EXECUTABLE git)
+    if(NOT GIT_EXECUTABLE)
+        message(FATAL_ERROR "${base2_source} is a git checkout, but there is no git on PATH to "
+            "tell which commit it is: install git, or build from a source archive.")
+    endif()
+    function(base2_git result)
+        execute_process(COMMAND ${GIT_EXECUTABLE} ${ARGN}
+            WORKING_DIRECTORY ${base2_source}
+            OUTPUT_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+        set(${result} "${output}" PARENT_SCOPE)
+    endfunction()
+    base2_git(base2_top rev-parse --show-toplevel)
+    file(REAL_PATH ${base2_top} base2_top)
+    file(REAL_PATH ${base2_source} base2_real_source)
+    if(NOT base2_top STREQUAL base2_real_source)
+        message(FATAL_ERROR "${base2_source} holds a .git, but git's checkout here is ${base2_top}: "
+            "its history is not this tree's, so it cannot name it.")
+    endif()
+    base2_git(base2_head rev-parse HEAD)
+    # Not by base2_git: the entry's line holds a semicolon, which a list splits.
     execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%H "-S${base2_entry}" HEAD
             -- packaging/changelog
         WORKING_DIRECTORY ${base2_source}
         OUTPUT_VARIABLE base2_entry_commit OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
-    set(base2_distance 0)
-    if(base2_entry_commit)
-        execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count ${base2_entry_commit}..HEAD
-            WORKING_DIRECTORY ${base2_source}
-            OUTPUT_VARIABLE base2_distance OUTPUT_STRIP_TRAILING_WHITESPACE
-            COMMAND_ERROR_IS_FATAL ANY)
+    # In a shallow clone a commit at the edge of the history it has looks as
+    # if it wrote every line; where the entry's commit is such a one, the
+    # distance from it is not known.
+    set(base2_placed TRUE)
+    base2_git(base2_shallow rev-parse --is-shallow-repository)
+    if(base2_shallow STREQUAL "true")
+        base2_git(base2_shallow_file rev-parse --path-format=absolute --git-path shallow)
+        file(STRINGS ${base2_shallow_file} base2_edges)
+        if(NOT base2_entry_commit OR base2_entry_commit IN_LIST base2_edges)
+            set(base2_placed FALSE)
+        endif()
     endif()
-    if(BASE2_DISTRIBUTION STREQUAL "UNRELEASED" OR NOT base2_entry_commit STREQUAL base2_head)
-        string(SUBSTRING ${base2_head} 0 12 base2_short_head)
+    string(SUBSTRING ${base2_head} 0 12 base2_short_head)
+    if(NOT base2_placed)
+        string(APPEND BASE2_VERSION "+g${base2_short_head}")
+    elseif(BASE2_DISTRIBUTION STREQUAL "UNRELEASED" OR NOT base2_entry_commit STREQUAL base2_head)
+        set(base2_distance 0)
+        if(base2_entry_commit)
+            base2_git(base2_distance rev-list --count ${base2_entry_commit}..HEAD)
+        endif()
         string(APPEND BASE2_VERSION "+${base2_distance}.g${base2_short_head}")
     endif()
-    set(BASE2_CONFIGURE_DEPENDS ${base2_changelog} ${base2_source}/.git/HEAD)
-    if(EXISTS ${base2_source}/.git/logs/HEAD)
-        list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_source}/.git/logs/HEAD)
+    base2_git(base2_changed status --porcelain --untracked-files=no)
+    if(base2_changed)
+        if(NOT BASE2_VERSION MATCHES "[+]")
+            string(APPEND BASE2_VERSION "+0.g${base2_short_head}")
+        endif()
+        string(APPEND BASE2_VERSION ".dirty")
     endif()
-elseif(EXISTS ${base2_archived_version})
-    file(STRINGS ${base2_archived_version} BASE2_VERSION LIMIT_COUNT 1)
-    if(NOT BASE2_VERSION MATCHES "^${BASE2_ENTRY_VERSION}[~+]")
-        message(FATAL_ERROR "packaging/archived-version names ${BASE2_VERSION}, "
-            "which is no build of the changelog's ${BASE2_ENTRY_VERSION}")
+    # Configured again when the commit changes, or any tracked file: a
+    # changed file changes the name. Names git would quote are left out.
+    base2_git(base2_git_dir rev-parse --path-format=absolute --git-dir)
+    list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_git_dir}/HEAD ${base2_git_dir}/index)
+    if(EXISTS ${base2_git_dir}/logs/HEAD)
+        list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_git_dir}/logs/HEAD)
     endif()
-    set(BASE2_CONFIGURE_DEPENDS ${base2_changelog} ${base2_archived_version})
+    base2_git(base2_tracked -c core.quotePath=false ls-files)
+    string(REPLACE "\n" ";" base2_tracked "${base2_tracked}")
+    foreach(file IN LISTS base2_tracked)
+        if(NOT file MATCHES "^\"" AND EXISTS ${base2_source}/${file})
+            list(APPEND BASE2_CONFIGURE_DEPENDS ${base2_source}/${file})
+        endif()
+    endforeach()
 else()
-    set(BASE2_CONFIGURE_DEPENDS ${base2_changelog})
+    message(FATAL_ERROR "${base2_source} cannot say which bytes it is: it is no git checkout, and "
+        "neither packaging/archived-version (a source archive's) nor packaging/commit (a git "
+        "archive's) names it. Build from a git clone, a git archive or a source archive.")
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

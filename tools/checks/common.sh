@@ -12,7 +12,10 @@ version_facts=$(cmake -P cmake/version.cmake)
 version_fact() {
     sed -n "s/^$1=//p" <<< "$version_facts"
 }
+# The release is made from a clone of the commit, so its name is the
+# commit's, without the mark of this folder's own changes.
 version=$(version_fact VERSION)
+version=${version%.dirty}
 numeric_version=$(version_fact NUMERIC_VERSION)
 # The checks' folders, and the release that the checks of it check: the
 # fixture `release` makes it (tools/checks/CMakeLists.txt).

@@ -235,12 +235,11 @@ check_source_archive() {
     rm -rf "$releases/source"
     mkdir -p "$releases/source"
     tar -xzf "$source_archive" -C "$releases/source"
-    # A development version's archive names it, having no history to find it from.
-    diff <({ git ls-files; [[ $version != *[~+]* ]] || echo packaging/archived-version; } | sort) \
+    # The archive names itself, and git archive named its commit.
+    diff <({ git ls-files; echo packaging/archived-version; } | sort) \
         <(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
-    if [[ $version == *[~+]* ]]; then
-        test "$(cat "$unpacked/packaging/archived-version")" = "$version"
-    fi
+    test "$(cat "$unpacked/packaging/archived-version")" = "$version"
+    test "$(cat "$unpacked/packaging/commit")" = "$(git rev-parse HEAD)"
     "$unpacked/tools/release"
     # Without git there is no commit to archive: the packages alone.
     same_release "$dist" "$unpacked/dist" '\.tar\.gz$'
