@@ -20,7 +20,11 @@
 cmake_policy(VERSION 3.20...3.25)
 
 get_filename_component(base2_source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+# BASE2_CHANGELOG reads another changelog instead, as its tests do.
 set(base2_changelog ${base2_source}/packaging/changelog)
+if(DEFINED BASE2_CHANGELOG)
+    set(base2_changelog ${BASE2_CHANGELOG})
+endif()
 # A source archive of a commit that is not a release carries the name it was
 # made under, since it has no history to find it from.
 set(base2_archived_version ${base2_source}/packaging/archived-version)
@@ -46,13 +50,37 @@ endfunction()
 
 file(STRINGS ${base2_changelog} base2_changelog_lines ENCODING UTF-8)
 list(GET base2_changelog_lines 0 base2_entry)
-if(NOT base2_entry MATCHES "^base2 \\(([^)]*)\\) ([^;]+); urgency=[a-z]+$")
-    base2_changelog_error("does not begin with \"base2 (VERSION) DISTRIBUTION; urgency=...\"")
+# The first line, "base2 (VERSION) DISTRIBUTION; urgency=URGENCY", part by
+# part, so that a fault is named where it is.
+set(base2_header_shape "\"base2 (MAJOR.MINOR.PATCH) unstable; urgency=medium\"")
+if(base2_entry MATCHES "[ \t]$")
+    base2_changelog_error("begins with \"${base2_entry}\", which ends in a blank")
+endif()
+if(NOT base2_entry MATCHES "^base2 \\(([^)]*)\\)(.*)$")
+    base2_changelog_error("begins with \"${base2_entry}\", not with \"base2 (VERSION)\" as in "
+        "${base2_header_shape}")
 endif()
 set(BASE2_ENTRY_VERSION ${CMAKE_MATCH_1})
-set(BASE2_DISTRIBUTION ${CMAKE_MATCH_2})
+set(base2_after_version ${CMAKE_MATCH_2})
+if(NOT base2_after_version MATCHES "^ ([^ ;]+); (.*)$")
+    base2_changelog_error("has \"${base2_after_version}\" after its version, not one "
+        "distribution and a semicolon as in ${base2_header_shape}")
+endif()
+set(BASE2_DISTRIBUTION ${CMAKE_MATCH_1})
+set(base2_urgency ${CMAKE_MATCH_2})
+# Debian takes the urgency in any case.
+string(TOLOWER "${base2_urgency}" base2_urgency_lower)
+if(NOT base2_urgency_lower MATCHES "^urgency=(low|medium|high|emergency|critical)$")
+    base2_changelog_error("has \"${base2_urgency}\" after its distribution, not urgency= and one "
+        "of low, medium, high, emergency or critical")
+endif()
 if(NOT BASE2_ENTRY_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
     base2_changelog_error("has the version \"${BASE2_ENTRY_VERSION}\", not MAJOR.MINOR.PATCH")
+endif()
+# dpkg reads 01.4.0 as 1.4.0: two names for one version.
+if(BASE2_ENTRY_VERSION MATCHES "(^|\\.)0[0-9]")
+    base2_changelog_error("has the version \"${BASE2_ENTRY_VERSION}\", whose numbers must not "
+        "begin with 0")
 endif()
 set(BASE2_NUMERIC_VERSION ${BASE2_ENTRY_VERSION})
 # Windows Installer holds a version as major.minor.build, at most
@@ -115,11 +143,21 @@ math(EXPR base2_weekday_index "(${base2_days} % 7 + 7) % 7")
 list(GET base2_weekdays ${base2_weekday_index} base2_true_weekday)
 if(base2_month EQUAL 0 OR base2_day LESS 1 OR NOT base2_days LESS base2_next_first
         OR base2_hours GREATER 23 OR base2_minutes GREATER 59 OR base2_second GREATER 59
-        OR base2_zone_minutes GREATER 59 OR NOT base2_weekday STREQUAL base2_true_weekday)
+        OR NOT base2_weekday STREQUAL base2_true_weekday)
     base2_changelog_error("is dated \"${base2_trailer}\", a moment that is not in the calendar "
         "or not on the weekday it names")
 endif()
+# Time zones lie from -14:00 to +14:00.
+math(EXPR base2_zone_in_minutes "${base2_zone_hours} * 60 + ${base2_zone_minutes}")
+if(base2_zone_minutes GREATER 59 OR base2_zone_in_minutes GREATER 840)
+    base2_changelog_error("is dated \"${base2_trailer}\", in the time zone ${base2_zone}, which "
+        "is none: zones lie from -1400 to +1400, with minutes below 60")
+endif()
 math(EXPR BASE2_TIMESTAMP "${base2_days} * 86400 + ${base2_seconds} - (${base2_offset})")
+# SOURCE_DATE_EPOCH counts seconds from 1970 on, and has no negative.
+if(BASE2_TIMESTAMP LESS 0)
+    base2_changelog_error("is dated \"${base2_trailer}\", before 1970")
+endif()
 string(REGEX REPLACE "^([0-9])$" "0\\1" base2_month ${base2_month})
 string(REGEX REPLACE "^([0-9])$" "0\\1" base2_day ${base2_day})
 set(BASE2_DATE ${base2_year}-${base2_month}-${base2_day})

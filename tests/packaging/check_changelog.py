@@ -1,0 +1,102 @@
+"""The changelog's newest entry as cmake/version.cmake reads it: each
+header and trailer that Debian's tools take is taken, and each fault stops
+configuring with a message that names the part that is wrong.
+
+    check_changelog.py CMAKE [unittest arguments]"""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CMAKE = None
+VERSION_SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "version.cmake"
+
+HEADER = "base2 (1.4.0) unstable; urgency=medium"
+CHANGE = "  * A change."
+TRAILER = " -- base2 developers <maintainers@base2.invalid>  Tue, 22 Dec 2026 12:27:57 +0000"
+
+
+def trailer_dated(date):
+    return " -- base2 developers <maintainers@base2.invalid>  " + date
+
+
+# Each case: the entry's header, change and trailer lines, and the fragment
+# of the refusal, or None where the entry is taken.
+CASES = {
+    "a good entry": (HEADER, CHANGE, TRAILER, None),
+    "the urgency in capitals, which Debian takes": (
+        "base2 (1.4.0) unstable; urgency=MEDIUM", CHANGE, TRAILER, None),
+    "a release with zeros alone": ("base2 (1.0.10) unstable; urgency=medium", CHANGE, TRAILER, None),
+    "work towards a version": ("base2 (1.4.0) UNRELEASED; urgency=medium", CHANGE, TRAILER, None),
+    "a blank at the end of the header": (HEADER + " ", CHANGE, TRAILER, "which ends in a blank"),
+    "no parentheses around the version": (
+        "base2 1.4.0 unstable; urgency=medium", CHANGE, TRAILER, 'not with "base2 (VERSION)"'),
+    "another package's entry": (
+        "other (1.4.0) unstable; urgency=medium", CHANGE, TRAILER, 'not with "base2 (VERSION)"'),
+    "no blank before the distribution": (
+        "base2 (1.4.0)unstable; urgency=medium", CHANGE, TRAILER, "not one distribution"),
+    "no semicolon after the distribution": (
+        "base2 (1.4.0) unstable urgency=medium", CHANGE, TRAILER, "not one distribution"),
+    "an urgency Debian does not know": (
+        "base2 (1.4.0) unstable; urgency=soon", CHANGE, TRAILER, "not urgency= and one of"),
+    "a version of two numbers": (
+        "base2 (1.4) unstable; urgency=medium", CHANGE, TRAILER, "not MAJOR.MINOR.PATCH"),
+    "a leading zero in the major version": (
+        "base2 (01.4.0) unstable; urgency=medium", CHANGE, TRAILER, "must not begin with 0"),
+    "a leading zero in the patch version": (
+        "base2 (1.4.08) unstable; urgency=medium", CHANGE, TRAILER, "must not begin with 0"),
+    "no change": (HEADER, "", TRAILER, "names no change"),
+    "no trailer": (HEADER, CHANGE, "", "has no trailer"),
+    "a trailer of another shape": (HEADER, CHANGE, " -- base2 developers  Tue, 22 Dec 2026",
+                                   "not \" -- NAME <ADDRESS>"),
+    "a weekday that is not the date's": (
+        HEADER, CHANGE, trailer_dated("Wed, 22 Dec 2026 12:27:57 +0000"), "not on the weekday"),
+    "the 30th of February": (
+        HEADER, CHANGE, trailer_dated("Tue, 30 Feb 2027 12:27:57 +0000"), "not in the calendar"),
+    "the easternmost time zone": (HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 +1400"), None),
+    "the westernmost time zone": (HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 -1200"), None),
+    "a time zone past +1400": (
+        HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 +1401"), "time zone +1401"),
+    "a time zone of 24 hours": (
+        HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 +2400"), "time zone +2400"),
+    "a time zone of 60 minutes": (
+        HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 -0060"), "time zone -0060"),
+    "a time zone of 99 hours and 59 minutes": (
+        HEADER, CHANGE, trailer_dated("Tue, 22 Dec 2026 12:27:57 +9959"), "time zone +9959"),
+    "the first moment of 1970": (HEADER, CHANGE, trailer_dated("Thu, 01 Jan 1970 00:00:00 +0000"), None),
+    "1970 east of Greenwich, still 1969 in UTC": (
+        HEADER, CHANGE, trailer_dated("Thu, 01 Jan 1970 00:30:00 +0100"), "before 1970"),
+    "1969": (HEADER, CHANGE, trailer_dated("Wed, 31 Dec 1969 12:00:00 +0000"), "before 1970"),
+    "the year 1": (HEADER, CHANGE, trailer_dated("Mon, 01 Jan 0001 12:00:00 +0000"), "before 1970"),
+}
+
+
+def configure_with(changelog):
+    return subprocess.run([CMAKE, f"-DBASE2_CHANGELOG={changelog}", "-P", str(VERSION_SCRIPT)],
+                          capture_output=True, text=True, timeout=60)
+
+
+class ChangelogTest(unittest.TestCase):
+    def test_entries(self):
+        with tempfile.TemporaryDirectory() as folder:
+            changelog = pathlib.Path(folder) / "changelog"
+            for name, (header, change, trailer, refusal) in CASES.items():
+                with self.subTest(name):
+                    changelog.write_text("\n".join([header, "", change, "", trailer, ""]))
+                    result = configure_with(changelog)
+                    # CMake breaks a message's lines where it likes.
+                    message = " ".join(result.stderr.split())
+                    if refusal is None:
+                        self.assertEqual(result.returncode, 0, message)
+                        self.assertIn("VERSION=" + header.split("(")[1].split(")")[0], result.stdout)
+                    else:
+                        self.assertNotEqual(result.returncode, 0, result.stdout)
+                        self.assertIn("packaging/changelog: the newest entry", message)
+                        self.assertIn(refusal, message)
+
+
+if __name__ == "__main__":
+    CMAKE = sys.argv.pop(1)
+    unittest.main()
