@@ -1,0 +1,104 @@
+# Checks of tools/verify: the release's source archive as distributions
+# take it, with their own packaging, flags and install folders, no patch.
+
+# The release's source archive, unpacked into a folder of its own: FOLDER.
+unpack_source_archive() {
+    local folder=$1
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    tar -xzf "$dist/base2-$version.tar.gz" -C "$folder" --strip-components 1
+}
+
+# A packager's debian/ of the plainest kind: debhelper and CMake, no
+# override of anything.
+write_plain_debian_folder() {
+    local tree=$1
+    mkdir -p "$tree/debian/source"
+    cp "$tree/packaging/changelog" "$tree/debian/changelog"
+    echo "3.0 (native)" > "$tree/debian/source/format"
+    cat > "$tree/debian/control" << 'EOF'
+Source: base2
+Section: utils
+Priority: optional
+Maintainer: verify <verify@base2.invalid>
+Build-Depends: debhelper-compat (= 13), cmake
+Standards-Version: 4.6.2
+Rules-Requires-Root: no
+
+Package: base2
+Architecture: any
+Depends: ${shlibs:Depends}, ${misc:Depends}
+Description: turns whole numbers into twelve base-two digits
+ A console dialogue.
+EOF
+    printf '#!/usr/bin/make -f\n%%:\n\tdh $@\n' > "$tree/debian/rules"
+    chmod +x "$tree/debian/rules"
+}
+
+# As gbp and dgit keep a package: the source archive imported in one
+# commit, the packager's debian/ in the next. The tree still names itself
+# the release, not the packager's commit, and a cross-build for arm64 by
+# Debian's own tools needs no toolchain file of the project's.
+check_debian_cross() {
+    step "Distributions: the source archive in a packaging repository, cross-built by dpkg-buildpackage"
+    local tree=$releases/debian/base2
+    unpack_source_archive "$tree"
+    git -C "$tree" init --quiet
+    git -C "$tree" add -A
+    commit_in "$tree" -m "Import base2 $version"
+    write_plain_debian_folder "$tree"
+    git -C "$tree" add -A
+    commit_in "$tree" -m "Packaging"
+    expect_name "$tree" "$version" "the source archive in a packaging repository"
+    (cd "$tree" && dpkg-buildpackage -aarm64 -Pcross,nocheck -b -us -uc -d) > "$scratch/cross.log" 2>&1 ||
+        { cat "$scratch/cross.log" >&2; exit 1; }
+    local package
+    package=$(find "$releases/debian" -maxdepth 1 -name 'base2_*_arm64.deb')
+    test "$(dpkg-deb -f "$package" Architecture)" = arm64
+    dpkg-deb -x "$package" "$scratch/cross"
+    file -b "$scratch/cross/usr/bin/base2" | grep -q 'ARM aarch64'
+    zcat "$scratch/cross/usr/share/man/man1/base2.1.gz" | grep -q -F "\"base2 $version\""
+    echo "built ${package##*/}: an aarch64 base2, its manual page of base2 $version"
+}
+
+# Fedora's flags for GCC (those that need Red Hat's spec files aside), with
+# CI=true as hosted CI sets it, on a plain build of the source archive with
+# its tests.
+fedora_flags=(-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall
+    -Werror=format-security -Wp,-D_FORTIFY_SOURCE=2 -Wp,-D_GLIBCXX_ASSERTIONS
+    -fstack-protector-strong -m64 -mtune=generic -fasynchronous-unwind-tables
+    -fstack-clash-protection -fcf-protection)
+
+check_fedora_flags() {
+    step "Distributions: Fedora's flags, with CI=true, build and pass the tests"
+    local tree=$releases/fedora/base2
+    unpack_source_archive "$tree"
+    env CI=true CXXFLAGS="${fedora_flags[*]}" cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=None \
+        > /dev/null
+    cmake --build "$tree/build" --parallel 4 > "$scratch/fedora.log" 2>&1 ||
+        { cat "$scratch/fedora.log" >&2; exit 1; }
+    (cd "$tree/build" && ctest --parallel 4 --output-on-failure)
+}
+
+# Install folders a distribution chooses, relative and absolute: the
+# install test puts the files where they say, and nothing outside its own
+# scratch root.
+check_install_folders() {
+    step "Distributions: their install folders, absolute and relative, in the install test"
+    local tree=$releases/install-folders/base2
+    unpack_source_archive "$tree"
+    local system_page=/usr/share/man/man1/base2.1.gz before=absent
+    if [ -e "$system_page" ]; then
+        before=$(sha256sum < "$system_page")
+    fi
+    cmake -S "$tree" -B "$tree/build" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
+        -DCMAKE_INSTALL_DOCDIR=share/doc/packages/base2 > /dev/null
+    cmake --build "$tree/build" --parallel 4 --target base2 compressed_documents > /dev/null
+    (cd "$tree/build" && ctest -R '^install$' --output-on-failure)
+    local after=absent
+    if [ -e "$system_page" ]; then
+        after=$(sha256sum < "$system_page")
+    fi
+    test "$before" = "$after"
+    (cd "$tree/build/tests/installed" && find . -type f | sort)
+}
