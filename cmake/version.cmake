@@ -20,11 +20,7 @@
 cmake_policy(VERSION 3.20...3.25)
 
 get_filename_component(base2_source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-# BASE2_CHANGELOG reads another changelog instead, as its tests do.
 set(base2_changelog ${base2_source}/packaging/changelog)
-if(DEFINED BASE2_CHANGELOG)
-    set(base2_changelog ${BASE2_CHANGELOG})
-endif()
 # A source archive of a commit that is not a release carries the name it was
 # made under, since it has no history to find it from.
 set(base2_archived_version ${base2_source}/packaging/archived-version)

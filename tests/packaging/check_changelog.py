@@ -5,6 +5,7 @@ configuring with a message that names the part that is wrong.
     check_changelog.py CMAKE [unittest arguments]"""
 
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,19 +74,23 @@ CASES = {
 }
 
 
-def configure_with(changelog):
-    return subprocess.run([CMAKE, f"-DBASE2_CHANGELOG={changelog}", "-P", str(VERSION_SCRIPT)],
-                          capture_output=True, text=True, timeout=60)
-
-
 class ChangelogTest(unittest.TestCase):
     def test_entries(self):
+        # A tree of its own, which a git archive's commit names, for each
+        # changelog: the version script of this tree reads it there.
         with tempfile.TemporaryDirectory() as folder:
-            changelog = pathlib.Path(folder) / "changelog"
+            tree = pathlib.Path(folder)
+            (tree / "cmake").mkdir()
+            (tree / "packaging").mkdir()
+            script = tree / "cmake" / "version.cmake"
+            shutil.copy(VERSION_SCRIPT, script)
+            (tree / "packaging" / "commit").write_text("0123456789ab" * 3 + "01234567\n")
+            changelog = tree / "packaging" / "changelog"
             for name, (header, change, trailer, refusal) in CASES.items():
                 with self.subTest(name):
                     changelog.write_text("\n".join([header, "", change, "", trailer, ""]))
-                    result = configure_with(changelog)
+                    result = subprocess.run([CMAKE, "-P", str(script)], capture_output=True,
+                                            text=True, timeout=60)
                     # CMake breaks a message's lines where it likes.
                     message = " ".join(result.stderr.split())
                     if refusal is None:
