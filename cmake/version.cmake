@@ -70,13 +70,13 @@ if(NOT base2_urgency_lower MATCHES "^urgency=(low|medium|high|emergency|critical
     base2_changelog_error("has \"${base2_urgency}\" after its distribution, not urgency= and one "
         "of low, medium, high, emergency or critical")
 endif()
-if(NOT BASE2_ENTRY_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
-    base2_changelog_error("has the version \"${BASE2_ENTRY_VERSION}\", not MAJOR.MINOR.PATCH")
-endif()
 # dpkg reads 01.4.0 as 1.4.0: two names for one version.
 if(BASE2_ENTRY_VERSION MATCHES "(^|\\.)0[0-9]")
     base2_changelog_error("has the version \"${BASE2_ENTRY_VERSION}\", whose numbers must not "
         "begin with 0")
+endif()
+if(NOT BASE2_ENTRY_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+    base2_changelog_error("has the version \"${BASE2_ENTRY_VERSION}\", not MAJOR.MINOR.PATCH")
 endif()
 set(BASE2_NUMERIC_VERSION ${BASE2_ENTRY_VERSION})
 # Windows Installer holds a version as major.minor.build, at most

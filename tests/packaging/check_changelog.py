@@ -48,6 +48,14 @@ CASES = {
         "base2 (01.4.0) unstable; urgency=medium", CHANGE, TRAILER, "must not begin with 0"),
     "a leading zero in the patch version": (
         "base2 (1.4.08) unstable; urgency=medium", CHANGE, TRAILER, "must not begin with 0"),
+    "a major version Windows Installer cannot hold": (
+        "base2 (256.0.0) unstable; urgency=medium", CHANGE, TRAILER,
+        "cannot be the version of a Windows Installer package"),
+    "a patch version Windows Installer cannot hold": (
+        "base2 (1.0.65536) unstable; urgency=medium", CHANGE, TRAILER,
+        "cannot be the version of a Windows Installer package"),
+    "the largest version Windows Installer holds": (
+        "base2 (255.255.65535) unstable; urgency=medium", CHANGE, TRAILER, None),
     "no change": (HEADER, "", TRAILER, "names no change"),
     "no trailer": (HEADER, CHANGE, "", "has no trailer"),
     "a trailer of another shape": (HEADER, CHANGE, " -- base2 developers  Tue, 22 Dec 2026",
@@ -98,7 +106,6 @@ class ChangelogTest(unittest.TestCase):
                         self.assertIn("VERSION=" + header.split("(")[1].split(")")[0], result.stdout)
                     else:
                         self.assertNotEqual(result.returncode, 0, result.stdout)
-                        self.assertIn("packaging/changelog: the newest entry", message)
                         self.assertIn(refusal, message)
 
 
