@@ -4,6 +4,10 @@
 # appended to the system PATH ('*' in the name: the system's; [~] in the
 # value: what it held before), taken out again with the component ('-'),
 # and not added a second time on a repair, which Windows Installer sees to.
+# wixl's upgrade takes only older versions; a development build shares its
+# release's numeric version (1.4.0 and 1.4.0+1.gHASH, 1.5.0~dev and 1.5.0),
+# so the same version is replaced too (513: features migrated, the
+# version's upper bound inclusive), never installed beside it.
 # For the same bytes from every builder, the files are dated
 # SOURCE_DATE_EPOCH, wixl and msibuild run with the clock stopped at it, and
 # the package code, which wixl would draw at random, is made from the
@@ -50,6 +54,8 @@ execute_process(
         -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'Program')"
         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
+        -q "DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
+        -q "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('{${CPACK_BASE2_UPGRADE_CODE}}', '${CPACK_BASE2_NUMERIC_VERSION}', 513, 'WIX_UPGRADE_DETECTED')"
         -s "base2 ${CPACK_PACKAGE_VERSION}" "${CPACK_PACKAGE_VENDOR}" "x64;1033" "{${package_code}}"
     COMMAND_ERROR_IS_FATAL ANY)
 list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES ${msi})
