@@ -159,12 +159,13 @@ check_msi() {
     echo "no file, folder, PATH entry, Start-menu entry or registry key of base2 is left"
 }
 
-# The newest release before this version, as the changelog names it, and its
-# release commit.
+# The newest release before this version, as the changelog names it: the
+# release itself for a commit after it (1.4.0 for 1.4.0+1.gHASH), whose .msi
+# shares its numeric version.
 previous_release() {
     grep -E '^base2 \([^)]*\) [^U][^;]*;' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/' |
         while read -r released; do
-            if dpkg --compare-versions "$released" lt "$numeric_version"; then
+            if dpkg --compare-versions "$released" lt "$version"; then
                 echo "$released"
                 return
             fi
@@ -185,6 +186,14 @@ check_msi_upgrade() {
     git -C "$old" checkout --quiet "$commit"
     tools/package windows "$old" > /dev/null
     local previous_msi=$old/build-windows/packages/base2-$previous-windows-x86_64.msi
+    # A later commit's package, of the same numeric version as this one.
+    local later=$releases/later-commit
+    rm -rf "$later"
+    git clone --quiet . "$later"
+    commit_in "$later" --allow-empty -m "A later commit"
+    tools/package windows "$later" > /dev/null
+    local later_msi
+    later_msi=$(find "$later/build-windows/packages" -name '*.msi')
 
     make_wine_prefix
     step "Windows Installer package under Wine: $version over $previous"
@@ -195,7 +204,11 @@ check_msi_upgrade() {
     expect_path_entries 1 "after the upgrade from $previous"
     expect_base2_on_path typical_session
     echo "one base2 in Programs and Features, $version, on PATH, answering exactly"
-    in_wine wine msiexec /x "$msi" /qn
+    in_wine wine msiexec /i "$later_msi" /qn
+    test "$(installed_versions)" = "$numeric_version"
+    expect_path_entries 1 "after ${later_msi##*/} over it"
+    echo "${later_msi##*/}, of the same numeric version, replaced it"
+    in_wine wine msiexec /x "$later_msi" /qn
     test -z "$(installed_versions)"
     test ! -e "$wine_prefix/drive_c/Program Files/base2"
     expect_path_entries 0 "after the uninstall"
