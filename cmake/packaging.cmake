@@ -21,12 +21,19 @@ if(WIN32)
     target_sources(base2 PRIVATE ${PROJECT_BINARY_DIR}/base2.rc)
 
     # A folder of its own on Windows: the program, how to run it, its
-    # licence and the notices; text files with Windows line ends.
+    # licence and the notices; text files with Windows line ends. This list
+    # is the one of the texts: the .msi's entries are made from it.
     install(TARGETS base2 RUNTIME DESTINATION .)
+    set(BASE2_WXS_TEXTS "")
+    set(key_path " KeyPath=\"yes\"")
     foreach(text IN ITEMS packaging/HOW-TO-RUN.txt LICENSE packaging/THIRD-PARTY-NOTICES.txt)
         get_filename_component(name ${text} NAME_WLE)
         configure_file(${text} ${name}.txt @ONLY NEWLINE_STYLE CRLF)
         install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
+        string(REPLACE "-" "_" id ${name})
+        string(APPEND BASE2_WXS_TEXTS
+            "            <File Id=\"${id}.txt\" Name=\"${name}.txt\" Source=\"${name}.txt\"${key_path}/>\n")
+        set(key_path "")
     endforeach()
 else()
     # The compiler's identification strings are no part of the program.

@@ -105,9 +105,9 @@ check_msi() {
     test "$(installed_versions)" = 0.0.1
     in_wine wine msiexec /i "$msi" /qn
     test "$(installed_versions)" = "$numeric_version"
-    diff <(cd "$program" && ls) <(printf '%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
+    # The same files as the .zip, byte for byte.
     unzip -q "$zip" -d "$scratch/zip"
-    cmp "$program/base2.exe" "$scratch/zip/base2.exe"
+    diff -r "$program" "$scratch/zip"
     in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
         tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
     # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,

@@ -125,8 +125,12 @@ check_zip() {
     release_files
     step "Release: the .zip holds base2.exe of version $version and text with Windows line ends"
     unzip -q "$zip" -d "$scratch/zip"
-    diff <(cd "$scratch/zip" && find . -type f | sort) \
-        <(printf './%s\n' HOW-TO-RUN.txt LICENSE.txt THIRD-PARTY-NOTICES.txt base2.exe)
+    # base2.exe and the texts that the .msi installs too: both are made from
+    # cmake/packaging.cmake's one list of them.
+    diff <(cd "$scratch/zip" && find . -type f -printf '%P\n' | sort) \
+        <(msiinfo export "$dist/base2-$version-windows-x86_64.msi" File |
+            tail -n +4 | cut -f 3 | sort)
+    test -f "$scratch/zip/base2.exe"
     local text lines windows_lines
     for text in "$scratch"/zip/*.txt; do
         lines=$(tr -cd '\n' < "$text" | wc -c)
