@@ -1,6 +1,7 @@
 #include "converter/prompt_loop.hpp"
 
 #include "dialogue_check.hpp"
+#include "dialogue_compare.hpp"
 #include "dialogue_texts.hpp"
 
 #include <gtest/gtest.h>
@@ -106,9 +107,9 @@ TEST(DialogueProperty, RandomInputsGiveTheDialogueTheirWordsCallFor)
 
         const std::string output = dialogue(input);
         ASSERT_EQ(dialogue_fault(output), "") << testing::PrintToString(input);
-        ASSERT_EQ(output, expected_dialogue(input)) << testing::PrintToString(input);
-        ASSERT_EQ(dialogue(input, true), expected_dialogue(input, true))
-            << testing::PrintToString(input) << " where Ctrl-Z ends the input";
+        ASSERT_PRED_FORMAT2(same_dialogue, output, expected_dialogue(input)) << shown(input);
+        ASSERT_PRED_FORMAT2(same_dialogue, dialogue(input, true), expected_dialogue(input, true))
+            << shown(input) << " where Ctrl-Z ends the input";
         // Every cycle but the last takes at least one character of the input.
         ASSERT_LE(count_prompts(output), count_non_white(input) + 1)
             << testing::PrintToString(input);
@@ -118,9 +119,8 @@ TEST(DialogueProperty, RandomInputsGiveTheDialogueTheirWordsCallFor)
         if (std::all_of(input.begin(), input.end(), [](char c) { return c >= 0; })) {
             const std::u16string units(input.begin(), input.end());
             for (const bool big_endian : {false, true}) {
-                ASSERT_EQ(dialogue(utf16_file(units, big_endian)), output)
-                    << testing::PrintToString(input)
-                    << (big_endian ? " in UTF-16BE" : " in UTF-16LE");
+                ASSERT_PRED_FORMAT2(same_dialogue, dialogue(utf16_file(units, big_endian)), output)
+                    << shown(input) << (big_endian ? " in UTF-16BE" : " in UTF-16LE");
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "converter/prompt_loop.hpp"
 
 #include "dialogue_check.hpp"
+#include "dialogue_compare.hpp"
 #include "dialogue_texts.hpp"
 #include "test_streams.hpp"
 
@@ -89,7 +90,7 @@ class Dialogue : public testing::TestWithParam<dialogue_case> {};
 TEST_P(Dialogue, WritesExactlyTheExpectedBytesAndExitsZero)
 {
     for (const run_result& result : runs(GetParam().input)) {
-        EXPECT_EQ(result.out, GetParam().expected);
+        EXPECT_DIALOGUE(result.out, GetParam().expected);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
     }
@@ -97,7 +98,7 @@ TEST_P(Dialogue, WritesExactlyTheExpectedBytesAndExitsZero)
 
 TEST_P(Dialogue, AgreesWithTheModelOfTheReadingRules)
 {
-    EXPECT_EQ(expected_dialogue(GetParam().input), GetParam().expected);
+    EXPECT_DIALOGUE(expected_dialogue(GetParam().input), GetParam().expected);
 }
 
 const dialogue_case dialogue_cases[] = {
@@ -255,11 +256,11 @@ TEST_P(CtrlZ, EndsTheInputAsADecodedCharacterOnlyWhereItShould)
         const std::string& expected = ends ? c.where_ctrl_z_ends_input : c.elsewhere;
         const char* const where = ends ? "where Ctrl-Z ends the input" : "elsewhere";
         for (const run_result& result : runs(c.input, ends)) {
-            EXPECT_EQ(result.out, expected) << where;
+            EXPECT_DIALOGUE(result.out, expected) << where;
             EXPECT_EQ(result.status, 0) << where;
             EXPECT_EQ(result.err, "") << where;
         }
-        EXPECT_EQ(expected_dialogue(c.input, ends), expected) << where;
+        EXPECT_DIALOGUE(expected_dialogue(c.input, ends), expected) << where;
     }
 }
 
@@ -305,12 +306,22 @@ TEST_P(InputInPieces, AnswersAsForTheWholeAndWaitsForNothingItHas)
     flush_recorder output;
     std::string arrived;
     std::size_t next = 0;
+    // The first wait that lacks an answer is the fault; the waits after it
+    // would only say it again, thousands of times.
+    bool fault_seen = false;
     slow_input input(pieces, [&] {
         const std::string text = decoded_text(arrived);
-        if (text.empty() || white_space.find(text.back()) != std::string_view::npos) {
+        if (!fault_seen &&
+            (text.empty() || white_space.find(text.back()) != std::string_view::npos)) {
             std::string due = expected_dialogue(arrived);
             due.resize(due.size() - end_of_input.size());
-            EXPECT_EQ(output.flushed(), due) << "waiting after " << testing::PrintToString(arrived);
+            const testing::AssertionResult answered =
+                same_dialogue("flushed", "due", output.flushed(), due);
+            fault_seen = !answered;
+            EXPECT_TRUE(answered) << "waiting after " << arrived.size() << " bytes, which end in "
+                                  << shown(
+                                         arrived.substr(arrived.size() -
+                                                        std::min<std::size_t>(arrived.size(), 80)));
         }
         if (next < pieces.size()) {
             arrived += pieces[next++];
@@ -321,7 +332,7 @@ TEST_P(InputInPieces, AnswersAsForTheWholeAndWaitsForNothingItHas)
     std::ostringstream err;
 
     EXPECT_EQ(run_prompt_loop(in, out, err), 0);
-    EXPECT_EQ(output.str(), expected_dialogue(arrived));
+    EXPECT_DIALOGUE(output.str(), expected_dialogue(arrived));
     EXPECT_EQ(next, pieces.size());
     EXPECT_EQ(err.str(), "");
 }
@@ -370,17 +381,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputInPieces, testing::ValuesIn(pieces_cases),
 TEST(DialogueLongInput, LongWordIsOneComplaint)
 {
     const run_result result = run(std::string(1 << 20, 'x') + " -1");
-    EXPECT_EQ(result.out, prompt + not_a_number + prompt + quit);
+    EXPECT_DIALOGUE(result.out, prompt + not_a_number + prompt + quit);
 }
 
 TEST(DialogueLongInput, LongNumberIsEchoedExactly)
 {
     const std::string digits = "1" + std::string(100000, '2');
-    EXPECT_EQ(run(digits + " -1").out, prompt + echo(digits) + too_large + prompt + quit);
-    EXPECT_EQ(run("-" + digits + " -1").out,
-              prompt + echo("-" + digits) + negative + prompt + quit);
-    EXPECT_EQ(run(std::string(100000, '0') + "42 -1").out,
-              prompt + echo("42") + base_two("000000101010") + prompt + quit);
+    EXPECT_DIALOGUE(run(digits + " -1").out, prompt + echo(digits) + too_large + prompt + quit);
+    EXPECT_DIALOGUE(run("-" + digits + " -1").out,
+                    prompt + echo("-" + digits) + negative + prompt + quit);
+    EXPECT_DIALOGUE(run(std::string(100000, '0') + "42 -1").out,
+                    prompt + echo("42") + base_two("000000101010") + prompt + quit);
 }
 
 TEST(DialogueFlushing, EachLineEndAndEachReadIsPrecededByAFlush)
@@ -446,7 +457,7 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
 
     EXPECT_EQ(run_prompt_loop(in, out, err), 1);
     expect_one_error_line(err.str(), "cannot write to standard output");
-    EXPECT_EQ(output.written(), run(endless).out.substr(0, capacity));
+    EXPECT_DIALOGUE(output.written(), run(endless).out.substr(0, capacity));
     const std::size_t reads_at_most = capacity / cycle.size() + 1;
     EXPECT_LE(characters_read, 2 * reads_at_most);
 }
@@ -489,7 +500,7 @@ TEST(FailingInput, ReadErrorIsReportedNotTakenForTheEnd)
 
         EXPECT_EQ(run_prompt_loop(in, out, err), 1) << "after '" << c.before_error << "'";
         expect_one_error_line(err.str(), "cannot read standard input");
-        EXPECT_EQ(out.str(), c.output) << "after '" << c.before_error << "'";
+        EXPECT_DIALOGUE(out.str(), c.output) << "after '" << c.before_error << "'";
     }
 }
 
