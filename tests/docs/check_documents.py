@@ -43,6 +43,8 @@ BLOCKS = [
     ("doc/development.md", "ctest --preset default -N", "run: verify.documents, in a scratch copy"),
     ("doc/development.md", "printf '7\\n-1\\n' > tests/transcripts/seven.in",
      "run: verify.documents, in a scratch copy"),
+    ("doc/development.md", "tools/refresh-expected && git diff", "run: verify.documents, in a "
+     "scratch copy, after a text of the dialogue is changed"),
     ("doc/development.md", "tools/verify ", "run: .ci/run runs tools/verify; verify.documents "
      "runs its --list"),
     ("doc/development.md", "tools/release", "run: verify.release and verify.refusals"),

@@ -12,6 +12,8 @@ without a line end, and the shell's prompt after it.
 
     documents.py block FILE HEADING [N]   prints the Nth block (from 1) under
                                           HEADING, for the checks that run it
+    documents.py refresh PROGRAM          writes each session anew from what
+                                          PROGRAM answers
 """
 
 import os
@@ -154,6 +156,83 @@ def run_session(text, program_folder, folder):
         yield command.command, command.output, result.stdout, result.stderr
 
 
+def session_entries(text):
+    """The commands of a session block as it is written: each command (""
+    for a lone shell prompt), what was typed at each of base2's prompts
+    ("" where nothing was), and the output it shows."""
+    entries = []
+    prompt = PROMPT.decode()
+    for line in text.split("\n"):
+        if line.startswith(SHELL_PROMPT) or line == "$":
+            entries.append([line[len(SHELL_PROMPT):], [], ""])
+            continue
+        shell_prompt = re.match(r"^(.*?)\$( (.*))?$", line)
+        if shell_prompt and entries and not line.startswith(prompt.rstrip()):
+            entries[-1][2] += shell_prompt.group(1)
+            entries.append([shell_prompt.group(3) or "", [], ""])
+            continue
+        if line.startswith(prompt.rstrip()):
+            entries[-1][1].append(line[len(prompt):])
+        entries[-1][2] += line + "\n"
+    return entries
+
+
+def rendered_session(entries, outputs):
+    """The session block of ENTRIES (as session_entries gives them) with each
+    command's output shown as OUTPUTS gives it, bytes, one for each command:
+    what was typed after each prompt, as the terminal shows it, and no line
+    ending in blanks."""
+    prompt, text = PROMPT.decode(), ""
+    outputs = iter(outputs)
+    for command, typed, _ in entries:
+        text += (SHELL_PROMPT + command if command else "$")
+        if not command:
+            continue
+        pieces = next(outputs).decode().split(prompt)
+        shown = pieces[0]
+        for index, piece in enumerate(pieces[1:]):
+            entered = typed[index] if index < len(typed) else ""
+            shown += prompt + (entered + "\n" if entered else "") + piece
+        text += "\n" + shown
+    lines = [line.rstrip(" ") for line in text.split("\n")]
+    return "\n".join(lines[:-1] if lines[-1] == "" else lines)
+
+
+# How the manual page writes a character of an example: troff escapes.
+def to_troff(text):
+    return text.replace("\\", "\\e").replace("-", "\\-")
+
+
+def refresh_sessions(program, folder):
+    """Writes each session of the documents anew from what PROGRAM answers
+    now; returns the blocks it could not write back, with why."""
+    unwritten = []
+    for path in ("README.md", "doc/base2.1.in"):
+        blocks = [block for block in all_blocks() if block.path == path and block.is_session]
+        lines = (SOURCE / path).read_text().split("\n")
+        # From the last block up, so that the lines of those above stay put.
+        for block in reversed(blocks):
+            entries = session_entries(block.text)
+            old = [command.output for command in session(block.text)]
+            if rendered_session(entries, old) != block.text:
+                unwritten.append(f"{block.where}: its session is not written as it is shown")
+                continue
+            new = [written for _, _, written, _ in
+                   run_session(block.text, os.path.dirname(os.path.abspath(program)), folder)]
+            text = rendered_session(entries, new)
+            count = block.text.count("\n") + 1
+            start = block.line
+            indent = re.match(r"^( *)", lines[start]).group(1) if path.endswith(".md") else ""
+            if path.endswith(".in"):
+                written = [to_troff(line) for line in text.split("\n")]
+                start -= 1  # the manual's blocks count from the line after .EX
+            else:
+                written = [indent + line if line else line for line in text.split("\n")]
+            lines[start:start + count] = written
+        (SOURCE / path).write_text("\n".join(lines))
+    return unwritten
+
+
 def block_under(path, heading, number=1):
     found = [block for block in all_blocks() if block.path == path and block.heading == heading]
     return found[number - 1]
@@ -162,5 +241,12 @@ def block_under(path, heading, number=1):
 if __name__ == "__main__":
     if len(sys.argv) >= 4 and sys.argv[1] == "block":
         print(block_under(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 1).text)
+    elif len(sys.argv) == 3 and sys.argv[1] == "refresh":
+        import tempfile
+        with tempfile.TemporaryDirectory() as scratch:
+            problems = refresh_sessions(sys.argv[2], scratch)
+        for problem in problems:
+            print(problem, file=sys.stderr)
+        sys.exit(1 if problems else 0)
     else:
         sys.exit(__doc__)

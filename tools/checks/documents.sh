@@ -55,6 +55,17 @@ check_documents() {
         grep -F -- '--list' | sed 's/ *#.*//')" > "$scratch/list"
     grep -q -F 'verify.documents' "$scratch/list"
 
+    step "doc/development.md: a text of the dialogue changed, refreshed, and the suite passes"
+    git -C "$copy" checkout --quiet -- .
+    git -C "$copy" clean --quiet -d -f -x -e 'build*'
+    local text='Please enter a whole number!' changed='Please type a whole number, then Enter!'
+    sed -i "s/$text/$changed/" "$copy/converter/prompt_loop.cpp" "$copy/tests/model/dialogue_texts.h"
+    run_block "$copy" "$(document_block doc/development.md 'Changing a text of the dialogue')" \
+        > "$scratch/refreshed"
+    grep -q -F "$changed" "$copy/tests/transcripts/not_numbers.out"
+    grep -q -F "$changed" "$copy/README.md"
+    echo "refreshed: $(git -C "$copy" diff --name-only | tr '\n' ' ')"
+
     step "doc/development.md: the release checklist's entry, by dch, makes a release commit"
     git -C "$copy" checkout --quiet -- .
     git -C "$copy" clean --quiet -d -f -x -e 'build*'
