@@ -48,12 +48,19 @@ BLOCKS = [
     ("doc/development.md", "tools/verify ", "run: .ci/run runs tools/verify; verify.documents "
      "runs its --list"),
     ("doc/development.md", "tools/release", "run: verify.release and verify.refusals"),
-    ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
-     "    dch --preserve --changelog packaging/changelog --release",
-     "run: verify.documents, in a clone"),
-    ("doc/development.md", "DEBFULLNAME='base2 developers' DEBEMAIL=maintainers@base2.invalid \\\n"
-     "    dch --preserve --changelog packaging/changelog --newversion",
-     "run: verify.documents, in a clone"),
+    ("doc/development.md", "V=", "run: verify.checklist, with names of its own"),
+    ("doc/development.md", "dch --preserve --changelog packaging/changelog --release",
+     "run: verify.checklist, in a clone"),
+    ("doc/development.md", "dch --preserve --changelog packaging/changelog --newversion \"$V\"",
+     "run: verify.checklist, in a clone"),
+    ("doc/development.md", "git log --oneline", "run: verify.checklist, in a clone"),
+    ("doc/development.md", "git commit -m \"Release $V\"", "run: verify.checklist, in a clone"),
+    ("doc/development.md", "git clone . \"../base2-$V\"", "run: verify.checklist, with "
+     "verify.release for the whole of CI"),
+    ("doc/development.md", "(cd \"../base2-$V\" && cp -r", "run: verify.checklist, in a clone"),
+    ("doc/development.md", "git tag -s", "run: verify.checklist, in a clone"),
+    ("doc/development.md", "dch --preserve --changelog packaging/changelog --newversion \"$NEXT\"",
+     "run: verify.checklist, in a clone"),
     ("doc/development.md", "python3 bench/run.py", "not here: wall time on a shared machine is "
      "noise; verify.speed holds the instruction count to its budget"),
     ("doc/base2.1.in", "Input a number such that", "run: test_manual_page_prompt"),

@@ -66,24 +66,59 @@ check_documents() {
     grep -q -F "$changed" "$copy/README.md"
     echo "refreshed: $(git -C "$copy" diff --name-only | tr '\n' ' ')"
 
-    step "doc/development.md: the release checklist's entry, by dch, makes a release commit"
-    git -C "$copy" checkout --quiet -- .
-    git -C "$copy" clean --quiet -d -f -x -e 'build*'
-    local entry released
-    if [ "$(version_fact DISTRIBUTION)" = UNRELEASED ]; then
-        entry=$(document_block doc/development.md 'The release checklist' 1)
-        released=$numeric_version
-    else
-        released=$(next_version "$numeric_version")
-        entry=$(document_block doc/development.md 'The release checklist' 2 | sed "s/\bV\b/$released/")
-    fi
-    run_block "$copy" "$entry"
-    git -C "$copy" -c user.name=verify -c user.email=verify@base2.invalid \
-        commit --quiet -m "Release $released" packaging/changelog
-    test "$(cd "$copy" && cmake -P cmake/version.cmake | sed -n 's/^VERSION=//p')" = "$released"
-    echo "the release commit names $released"
-
     step "README: checking a download"
     cp -r "$dist" "$scratch/download"
     GNUPGHOME=$gnupg_home run_block "$scratch/download" "$(document_block README.md Install 1)"
+}
+
+# The release checklist of doc/development.md, each step's block as it
+# stands, in a clone of this commit as the maintainer's, with a throwaway
+# key whose user id is not the committer's address. Step 3 makes the
+# release as CI does, by the clone's verify.release, not by all of CI.
+check_checklist() {
+    step "doc/development.md: the release checklist as written, with a key not of the committer"
+    # A short path: the clone's own release check starts a GnuPG agent,
+    # whose socket's path has a length limit.
+    local work=$scratch/checklist
+    mkdir -p "$work"
+    local clone=$work/base2
+    git clone --quiet . "$clone"
+    git -C "$clone" config user.name verify
+    git -C "$clone" config user.email verify@base2.invalid
+    make_signing_key "$work/gnupg"
+    # Block 2 releases an UNRELEASED entry, block 3 writes a new one.
+    local released previous entry=3
+    released=$(next_version "$numeric_version")
+    if [ "$(version_fact DISTRIBUTION)" = UNRELEASED ]; then
+        released=$numeric_version entry=2
+    fi
+    previous=$(grep -m 1 -E '^base2 \([^)]*\) [^U]' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/')
+    # The names the maintainer writes into the first block, then the rest of it.
+    local names
+    names="V=$released PREVIOUS=$previous KEY=$signing_key NEXT=$(next_version "$released")
+$(document_block doc/development.md 'The release checklist' 1 | tail -n +2)"
+    checklist_step() {
+        run_block "$clone" "$names
+$(document_block doc/development.md 'The release checklist' "$1")"
+    }
+    checklist_step "$entry"
+    test -n "$(checklist_step 4)"
+    checklist_step 5
+    test "$(cd "$clone" && cmake -P cmake/version.cmake | sed -n 's/^VERSION=//p')" = "$released"
+    echo "the release commit names $released"
+    run_block "$clone" "$names
+$(document_block doc/development.md 'The release checklist' 6 |
+        sed 's/bash \.ci\/run/cmake --preset verify > \/dev\/null \&\& ctest --preset verify -R "^verify\\.release$"/')" \
+        > "$scratch/checklist-release" || { cat "$scratch/checklist-release" >&2; exit 1; }
+    checklist_step 7
+    gpg --batch --quiet --verify "$work/base2-$released/dist/SHA256SUMS.asc" \
+        "$work/base2-$released/dist/SHA256SUMS"
+    echo "../base2-$released/dist is signed by $signing_key"
+    checklist_step 8
+    git -C "$clone" tag -v "v$released" 2> /dev/null
+    echo "v$released is signed, on $(git -C "$clone" rev-parse --short "v$released^{commit}")"
+    checklist_step 9
+    test "$(head -n 1 "$clone/packaging/changelog")" = \
+        "base2 ($(next_version "$released")) UNRELEASED; urgency=medium"
+    echo "the next entry: $(head -n 1 "$clone/packaging/changelog")"
 }

@@ -16,10 +16,10 @@ expect_refusal() {
     echo "refused after $why: $(grep -m 1 -F -- "$text" "$scratch/refused" | sed 's/^ *//')"
 }
 
-# A throwaway signing key in the checks' own GNUPGHOME, kept for the check of
-# the signatures; `signing_key` names it.
+# A throwaway signing key in the checks' own GNUPGHOME (or the folder given),
+# kept for the check of the signatures; `signing_key` names it.
 make_signing_key() {
-    export GNUPGHOME=$gnupg_home
+    export GNUPGHOME=${1:-$gnupg_home}
     # An agent of an earlier run would outlive its folder.
     if [ -d "$GNUPGHOME" ]; then
         gpgconf --kill all
