@@ -2,15 +2,18 @@
 #include "converter/prompt_loop.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ios>
 #include <iostream>
 #include <new>
 
 #ifdef _WIN32
-#include "converter/console_input.hpp"
+#include "platform/console_input.hpp"
 
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include "platform/browser_streams.hpp"
 #endif
 
 namespace {
@@ -44,6 +47,16 @@ std::istream& standard_input()
     return typed;
 }
 
+std::ostream& standard_output()
+{
+    return std::cout;
+}
+
+std::ostream& standard_error()
+{
+    return std::cerr;
+}
+
 // What is left of a typed line would be the shell's next command.
 void leave_nothing_typed()
 {
@@ -51,6 +64,47 @@ void leave_nothing_typed()
     if (console != nullptr) {
         console->drop_rest_of_line();
     }
+}
+
+int exit_status(int status)
+{
+    return status;
+}
+#elif defined(__EMSCRIPTEN__)
+// In a web page, or under node: the streams of the page or of node.
+constexpr bool ctrl_z_ends_input = false;
+
+void read_input_as_bytes() {}
+
+std::ostream& standard_output()
+{
+    static browser_output written(1);
+    static std::ostream output(&written);
+    return output;
+}
+
+std::ostream& standard_error()
+{
+    static browser_output written(2);
+    static std::ostream errors(&written);
+    return errors;
+}
+
+std::istream& standard_input()
+{
+    static browser_input typed(standard_error());
+    static std::istream input(&typed);
+    return input;
+}
+
+// The page hands over whole lines: nothing typed is left over.
+void leave_nothing_typed() {}
+
+// Once a read has waited (Asyncify), the status main returns is lost;
+// exit hands it on.
+int exit_status(int status)
+{
+    std::exit(status);
 }
 #else
 constexpr bool ctrl_z_ends_input = false;
@@ -62,8 +116,23 @@ std::istream& standard_input()
     return std::cin;
 }
 
+std::ostream& standard_output()
+{
+    return std::cout;
+}
+
+std::ostream& standard_error()
+{
+    return std::cerr;
+}
+
 // A terminal hands over whole lines: nothing typed is left over.
 void leave_nothing_typed() {}
+
+int exit_status(int status)
+{
+    return status;
+}
 #endif
 
 }  // namespace
@@ -76,7 +145,8 @@ int main()
     // buffers of their own, read in blocks and tell a read error from the
     // end of input.
     std::ios_base::sync_with_stdio(false);
-    const int status = run_prompt_loop(standard_input(), std::cout, std::cerr, ctrl_z_ends_input);
+    const int status =
+        run_prompt_loop(standard_input(), standard_output(), standard_error(), ctrl_z_ends_input);
     leave_nothing_typed();
-    return status;
+    return exit_status(status);
 }

@@ -71,6 +71,11 @@ int finish(std::ostream& out, std::ostream& err)
 
 }  // namespace
 
+int report_unreadable_input(std::ostream& err)
+{
+    return report_failure(err, read_problem);
+}
+
 int run_prompt_loop(std::istream& in, std::ostream& out, std::ostream& err, bool ctrl_z_ends_input)
 {
     // Read through the decoder, past `in` and so past its tie: the loop

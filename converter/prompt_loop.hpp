@@ -9,3 +9,8 @@
 // read, which `err` then names.
 int run_prompt_loop(std::istream& in = std::cin, std::ostream& out = std::cout,
                     std::ostream& err = std::cerr, bool ctrl_z_ends_input = false);
+
+// Says on `err`, as the dialogue says it, that standard input cannot be
+// read, and returns the exit status for it: for a platform's input that
+// ends the run itself.
+int report_unreadable_input(std::ostream& err);

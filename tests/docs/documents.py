@@ -12,6 +12,9 @@ without a line end, and the shell's prompt after it.
 
     documents.py block FILE HEADING [N]   prints the Nth block (from 1) under
                                           HEADING, for the checks that run it
+    documents.py session FILE HEADING     prints, as JSON, the first command of
+                                          the session under HEADING: what is
+                                          typed and what base2 writes
     documents.py refresh PROGRAM          writes each session anew from what
                                           PROGRAM answers
 """
@@ -241,6 +244,11 @@ def block_under(path, heading, number=1):
 if __name__ == "__main__":
     if len(sys.argv) >= 4 and sys.argv[1] == "block":
         print(block_under(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 1).text)
+    elif len(sys.argv) == 4 and sys.argv[1] == "session":
+        import json
+        first = session(block_under(sys.argv[2], sys.argv[3]).text)[0]
+        print(json.dumps({"command": first.command, "typed": first.typed.decode(),
+                          "output": first.output.decode("latin-1")}))
     elif len(sys.argv) == 3 and sys.argv[1] == "refresh":
         import tempfile
         with tempfile.TemporaryDirectory() as scratch:

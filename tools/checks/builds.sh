@@ -1,5 +1,6 @@
 # Checks of tools/verify: the builds for other platforms, run under their
-# emulators, and the notices of what base2.exe links in.
+# emulators (node and a browser for the web's), and the notices of what
+# base2.exe links in.
 
 check_windows() {
     step "Windows build, transcripts and the console under Wine"
@@ -13,6 +14,11 @@ check_arm() {
     step "$architecture build, transcripts under qemu-user"
     cmake --preset "$architecture-qemu" && cmake --build --preset "$architecture-qemu" &&
         ctest --preset "$architecture-qemu"
+}
+
+check_web() {
+    step "Web build: transcripts under node, the page in headless Chromium"
+    cmake --preset web && cmake --build --preset web && ctest --preset web
 }
 
 check_notices() {

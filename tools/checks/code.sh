@@ -31,14 +31,16 @@ in_this_folder() {
 }
 
 # Each unit as a build compiles it: the sanitize build compiles every unit
-# but Windows' own, the fuzzer too, with clang; the Windows build those of
-# the program, its console among them. Each is configured in a folder of
+# but the platforms' own, the fuzzer too, with clang; the Windows build
+# those of the program, its console among them; the web build the
+# program's with the browser's streams. Each is configured in a folder of
 # its own, apart from the checks that build them.
 configure_for_tidy() {
     local build=$1 folder=$2 preset=sanitize
-    if [ "$build" = windows ]; then
-        preset=windows-wine
-    fi
+    case $build in
+        windows) preset=windows-wine ;;
+        web) preset=web ;;
+    esac
     cmake --preset "$preset" -B "$folder" > /dev/null
 }
 
@@ -51,12 +53,14 @@ check_format() {
 
 check_units_checked() {
     step "Every unit is compiled by a build that clang-tidy checks"
-    local linux=$releases/units-linux windows=$releases/units-windows
-    configure_for_tidy linux "$linux"
-    configure_for_tidy windows "$windows"
+    local build compiled=()
+    for build in linux windows web; do
+        configure_for_tidy "$build" "$releases/units-$build"
+        compiled+=("$releases/units-$build")
+    done
     local unchecked
     unchecked=$(LC_ALL=C comm -23 <(tracked '*.cpp' | in_this_folder | LC_ALL=C sort) \
-        <({ units_of "$linux"; units_of "$windows"; } | LC_ALL=C sort -u))
+        <(for build in "${compiled[@]}"; do units_of "$build"; done | LC_ALL=C sort -u))
     if [ -n "$unchecked" ]; then
         echo "no build compiles these, so nothing checks them: $unchecked" >&2
         exit 1
@@ -77,6 +81,13 @@ check_tidy() {
             extra+=("--extra-arg=-isystem$header_folder")
         done < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
             sed -n '/^#include <...> search starts here/,/^End of search list/s/^ \(.*\/c++.*\)$/\1/p')
+    elif [ "$build" = web ]; then
+        step "clang-tidy, the web build"
+        # Clang aimed at Emscripten's target, with what em++ gives it besides.
+        extra=(--extra-arg=--target=wasm32-unknown-emscripten
+            --extra-arg=--sysroot=/usr/share/emscripten/cache/sysroot
+            --extra-arg=-D__EMSCRIPTEN__ --extra-arg=-DEMSCRIPTEN --extra-arg=-D_LIBCPP_ABI_VERSION=2
+            --extra-arg=-Xclang --extra-arg=-iwithsysroot/include/compat)
     else
         step "clang-tidy"
     fi
@@ -89,7 +100,7 @@ check_cppcheck() {
     step "cppcheck"
     local units headers
     mapfile -t units < <(tracked '*.cpp')
-    mapfile -t headers < <(tracked 'converter/*.hpp')
+    mapfile -t headers < <(tracked 'converter/*.hpp' 'platform/*.hpp')
     # GoogleTest hands the test tables' members over where cppcheck cannot see.
     cppcheck --std=c++17 --enable=warning,style,performance,portability --library=googletest \
         --suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \

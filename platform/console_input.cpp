@@ -1,4 +1,4 @@
-#include "converter/console_input.hpp"
+#include "platform/console_input.hpp"
 
 #include <cerrno>
 #include <cstddef>

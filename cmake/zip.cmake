@@ -1,5 +1,5 @@
-# Part of the Windows packages (cmake/windows_packages.cmake): the staged
-# files go into the .zip in sorted order. Then Debian's
+# A .zip of CPack's staged files (the Windows package's and the web page's),
+# in sorted order. Then Debian's
 # strip-nondeterminism takes out what tells of the builder: the entries'
 # owner (UID and GID) and their local times, which it sets to
 # SOURCE_DATE_EPOCH when that is set.

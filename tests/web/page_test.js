@@ -1,0 +1,158 @@
+// The web page in headless Chromium, as a person at it meets it: opened
+// from its folder and from a static server on 127.0.0.1, the README's
+// session typed as keys must leave in base2.output the very bytes base2
+// writes for that input, and base2.status 0; Backspace, a pasted block of
+// lines, Ctrl-D and a second run after the farewell likewise. The page may
+// ask for nothing outside its folder. A screenshot of the page after the
+// README's session is left in ARTEFACTS.
+//
+//     node page_test.js PAGE_FOLDER CHROMIUM ARTEFACTS
+//
+// playwright-core is taken from NODE_PATH (the page's npm folder).
+"use strict";
+
+const assert = require("assert");
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { pathToFileURL } = require("url");
+const { chromium } = require("playwright-core");
+
+const [folder, browserPath, artefacts] = process.argv.slice(2).map(p => path.resolve(p));
+const source = path.resolve(__dirname, "..", "..");
+const deadline = 20000;
+
+// What base2.js writes for INPUT piped to it under node, which the
+// transcripts hold to the Linux build's bytes.
+function answered(input) {
+    return execFileSync("node", [path.join(folder, "base2.js")], { input }).toString("latin1");
+}
+
+const readme = JSON.parse(execFileSync("python3",
+    [path.join(source, "tests", "docs", "documents.py"), "session", "README.md", "A session"]));
+
+// Serves the page's folder on 127.0.0.1 alone.
+function serve() {
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    const server = http.createServer((request, response) => {
+        const file = path.join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname));
+        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "text/plain" });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function opened(browser, url) {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on("request", request => requests.push(request.url()));
+    const problems = [];
+    page.on("pageerror", error => problems.push(error.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.base2 && window.base2.output.length > 0, null,
+        { timeout: deadline });
+    return { page, requests, problems };
+}
+
+async function ended(page) {
+    await page.waitForFunction(() => window.base2.status !== null, null, { timeout: deadline });
+    return page.evaluate(() => ({ output: window.base2.output, status: window.base2.status }));
+}
+
+// Types TEXT as keys, each line end as Enter.
+async function typed(page, text) {
+    for (const line of text.split(/(?<=\n)/)) {
+        const keys = line.replace(/\n$/, "");
+        if (keys) {
+            await page.keyboard.type(keys);
+        }
+        if (line.endsWith("\n")) {
+            await page.keyboard.press("Enter");
+        }
+    }
+}
+
+async function main() {
+    const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+    const browser = await chromium.launch({ executablePath: browserPath, args });
+    const server = await serve();
+    const folderUrl = pathToFileURL(folder + path.sep).href;
+    const served = `http://127.0.0.1:${server.address().port}/`;
+    const failures = [];
+    async function check(name, base, steps) {
+        const { page, requests, problems } = await opened(browser, base + "index.html");
+        try {
+            await steps(page);
+            const outside = requests.filter(url => !url.startsWith(base) && !url.startsWith("data:"));
+            assert.deepStrictEqual(outside, [], "requests outside the page's folder");
+            assert.deepStrictEqual(problems, [], "errors on the page");
+            console.log(`ok: ${name}`);
+        } catch (error) {
+            failures.push(name);
+            console.log(`FAILED: ${name}\n${error.message}\nerrors on the page: ${problems}`);
+        } finally {
+            await page.close();
+        }
+    }
+
+    const readmeSession = async page => {
+        await page.locator(".xterm").click();
+        await typed(page, readme.typed);
+        assert.deepStrictEqual(await ended(page), { output: readme.output, status: 0 });
+        assert.match(await page.locator("#status").textContent(), /exit status 0/);
+    };
+    await check("the README's session, from the folder", folderUrl, async page => {
+        await readmeSession(page);
+        fs.mkdirSync(artefacts, { recursive: true });
+        await page.screenshot({ path: path.join(artefacts, "page.png") });
+    });
+    await check("the README's session, from a server on 127.0.0.1", served, readmeSession);
+    await check("Backspace takes back a typed character", folderUrl, async page => {
+        await page.keyboard.type("12");
+        await page.keyboard.press("Backspace");
+        await typed(page, "3\n-1\n");
+        assert.deepStrictEqual(await ended(page), { output: answered("13\n-1\n"), status: 0 });
+    });
+    await check("a pasted block of lines, as if typed", folderUrl, async page => {
+        await page.evaluate(text => {
+            const data = new DataTransfer();
+            data.setData("text/plain", text);
+            document.querySelector(".xterm-helper-textarea")
+                .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+        }, "5\n4095\n-1\n");
+        assert.deepStrictEqual(await ended(page), { output: answered("5\n4095\n-1\n"), status: 0 });
+    });
+    await check("Ctrl-D on an empty line ends the input", folderUrl, async page => {
+        await typed(page, "7\n");
+        await page.keyboard.press("Control+d");
+        assert.deepStrictEqual(await ended(page), { output: answered("7\n"), status: 0 });
+    });
+    await check("a second run after the farewell, started from the keyboard", folderUrl, async page => {
+        await typed(page, "-1\n");
+        await ended(page);
+        // The button has the focus once the run has ended.
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => window.base2.status === null && window.base2.output.length > 0,
+            null, { timeout: deadline });
+        await typed(page, "9\n-1\n");
+        assert.deepStrictEqual(await ended(page), { output: answered("9\n-1\n"), status: 0 });
+    });
+
+    server.close();
+    await browser.close();
+    if (failures.length) {
+        console.log(`${failures.length} failed: ${failures.join("; ")}`);
+        process.exit(1);
+    }
+}
+
+main().catch(error => {
+    console.error(error);
+    process.exit(1);
+});
