@@ -9,12 +9,13 @@ release_files() {
     done
     zip=$dist/base2-$version-windows-x86_64.zip
     msi=$dist/base2-$version-windows-x86_64.msi
+    web_zip=$dist/base2-$version-web.zip
 }
 
 check_dist() {
     release_files
     step "Release: dist/ holds the packages, the source archive, BUILDINFO and their checksums"
-    local listed=(SHA256SUMS BUILDINFO "${debs[@]##*/}" "${zip##*/}" "${msi##*/}"
+    local listed=(SHA256SUMS BUILDINFO "${debs[@]##*/}" "${zip##*/}" "${msi##*/}" "${web_zip##*/}"
         "base2-$version.tar.gz" SHA256SUMS.asc "base2-$version.tar.gz.asc")
     diff <(ls "$dist") <(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)
     (cd "$dist" && sha256sum --check --strict SHA256SUMS)
@@ -144,6 +145,22 @@ check_zip() {
         -DVERSION="$version" -P tests/packaging/check_version_resource.cmake
     cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXECUTABLE="$scratch/zip/base2.exe" \
         -P tests/packaging/check_imports.cmake
+}
+
+# The web page's .zip: the page and what it needs, and the same base2.js,
+# run by node, answers transcripts byte for byte.
+check_web_zip() {
+    release_files
+    step "Release: the web page's .zip holds the page, its terms, and a base2.js that answers exactly"
+    unzip -q "$web_zip" -d "$scratch/web"
+    diff <(cd "$scratch/web" && find . -type f -printf '%P\n' | LC_ALL=C sort) \
+        <(printf '%s\n' LICENSE.txt THIRD-PARTY-NOTICES.txt base2.js index.html page.css page.js \
+            xterm-pty.js xterm.css xterm.js)
+    local transcript
+    for transcript in "${packaged_transcripts[@]}"; do
+        expect_transcript "$transcript" LF node "$scratch/web/base2.js"
+    done
+    echo "$(du -b "$web_zip" | cut -f 1) bytes; base2.js answered ${packaged_transcripts[*]} exactly"
 }
 
 check_install() {
