@@ -191,15 +191,22 @@ class InteractiveCommandPromptTest(unittest.TestCase):
     from the same console once base2 has ended: nothing typed for base2
     may run as one."""
 
-    # Each case: what is typed once base2 asks, what base2 last shows, and
-    # the status cmd then gives; `echo DONE %ERRORLEVEL%` follows.
+    # Each case: what is typed once base2 asks, in pieces, each but the
+    # last seen echoed before the next is typed; what base2 last shows; and
+    # the status cmd then gives. Then cmd is given a `rem` and
+    # `echo DONE %ERRORLEVEL%`. (Wine's console drops a Ctrl-C typed before
+    # a read has begun, where Windows' acts on it as it arrives: the echo
+    # shows the read has begun. And once a Ctrl-C has ended a read of a line
+    # with text in it, Wine's console ends the next line read, cmd's, unrun;
+    # it does so after its own cmd /c set /p too: the rem is that line.)
     BEYOND_ONE_READ = " " * 1100 + "echo LEFT%OS%OVER"
     CASES = {
-        "minus_one_and_a_command_beyond_one_read": ("-1" + BEYOND_ONE_READ + "\r", QUITTED, b"0"),
-        "ctrl_z_and_a_command_beyond_one_read": ("\x1a" + BEYOND_ONE_READ + "\r", ENDED, b"0"),
+        "minus_one_and_a_command_beyond_one_read": (
+            ["-1" + BEYOND_ONE_READ + "\r"], QUITTED, b"0"),
+        "ctrl_z_and_a_command_beyond_one_read": (["\x1a" + BEYOND_ONE_READ + "\r"], ENDED, b"0"),
         "a_pasted_row_longer_than_one_read": (
-            "-1 " + " ".join(str(n) for n in range(100, 400)) + "\r", QUITTED, b"0"),
-        "ctrl_c_after_digits": ("12\x03", PROMPT, INTERRUPTED),
+            ["-1 " + " ".join(str(n) for n in range(100, 400)) + "\r"], QUITTED, b"0"),
+        "ctrl_c_after_digits": (["12", "\x03"], PROMPT + b"12", INTERRUPTED),
     }
 
     def test_nothing_typed_for_base2_runs_in_cmd(self):
@@ -211,15 +218,20 @@ class InteractiveCommandPromptTest(unittest.TestCase):
                 cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
                 console.type(program + b"\r")
                 console.read_until_seen(PROMPT)
-                console.type(typed.encode())
+                for piece in typed[:-1]:
+                    console.type(piece.encode())
+                    console.read_until_seen(PROMPT + piece.encode())
+                console.type(typed[-1].encode())
                 console.read_until_seen(last_shown + b"\n" + cmd_prompt)
-                console.type(b"echo DONE %ERRORLEVEL%\r")
+                console.type(b"rem\recho DONE %ERRORLEVEL%\r")
                 done = b"echo DONE %ERRORLEVEL%\nDONE " + status + b"\n\n" + cmd_prompt
                 screen = console.read_until_seen(done)
                 console.type(b"exit\r")
                 console.read_to_end()
-                self.assertTrue(screen.endswith(visible(last_shown + b"\n" + cmd_prompt + done)),
-                                screen[-2000:])
+                # Nothing between base2's last text and cmd's DONE but the rem.
+                shown = re.escape(visible(last_shown + b"\n" + cmd_prompt))
+                then = re.escape(visible(cmd_prompt + done))
+                self.assertRegex(screen, shown + rb" *rem\n\n?" + then + rb"\Z")
                 self.assertNotIn(b"LEFTWindows_NTOVER", screen)
 
     def test_lines_typed_after_stay_the_shells(self):
