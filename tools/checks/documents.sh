@@ -102,7 +102,10 @@ $(document_block doc/development.md 'The release checklist' 1 | tail -n +2)"
 $(document_block doc/development.md 'The release checklist' "$1")"
     }
     checklist_step "$entry"
-    test -n "$(checklist_step 4)"
+    # The commits since the last release, none at a release commit.
+    local since
+    since=$(git log -1 --format=%H -S"base2 ($previous) unstable" -- packaging/changelog)
+    test "$(checklist_step 4 | wc -l)" = "$(git rev-list --count "$since..HEAD")"
     checklist_step 5
     test "$(cd "$clone" && cmake -P cmake/version.cmake | sed -n 's/^VERSION=//p')" = "$released"
     echo "the release commit names $released"
