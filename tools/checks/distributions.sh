@@ -61,9 +61,9 @@ check_debian_cross() {
     echo "built ${package##*/}: an aarch64 base2, its manual page of base2 $version"
 }
 
-# Fedora's flags for GCC (those that need Red Hat's spec files aside), with
-# CI=true as hosted CI sets it, on a plain build of the source archive with
-# its tests.
+# Fedora's flags for GCC (those that need redhat-rpm-config's own files
+# aside), with CI=true as hosted CI sets it, on a plain build of the source
+# archive with its tests.
 fedora_flags=(-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall
     -Werror=format-security -Wp,-D_FORTIFY_SOURCE=2 -Wp,-D_GLIBCXX_ASSERTIONS
     -fstack-protector-strong -m64 -mtune=generic -fasynchronous-unwind-tables
