@@ -18,6 +18,34 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// In a web page, or under node: the streams of the page or of node, which
+// write every byte at once.
+std::ostream& standard_output()
+{
+    static browser_output written(1);
+    static std::ostream output(&written);
+    return output;
+}
+
+std::ostream& standard_error()
+{
+    static browser_output written(2);
+    static std::ostream errors(&written);
+    return errors;
+}
+#else
+std::ostream& standard_output()
+{
+    return std::cout;
+}
+
+std::ostream& standard_error()
+{
+    return std::cerr;
+}
+#endif
+
 #ifdef _WIN32
 // Windows' text mode would turn a 0D 0A pair into 0A and end the input at
 // any 1A byte, even where those bytes are halves of UTF-16 characters. The
@@ -47,16 +75,6 @@ std::istream& standard_input()
     return typed;
 }
 
-std::ostream& standard_output()
-{
-    return std::cout;
-}
-
-std::ostream& standard_error()
-{
-    return std::cerr;
-}
-
 // What is left of a typed line would be the shell's next command.
 void leave_nothing_typed()
 {
@@ -65,30 +83,10 @@ void leave_nothing_typed()
         console->drop_rest_of_line();
     }
 }
-
-int exit_status(int status)
-{
-    return status;
-}
 #elif defined(__EMSCRIPTEN__)
-// In a web page, or under node: the streams of the page or of node.
 constexpr bool ctrl_z_ends_input = false;
 
 void read_input_as_bytes() {}
-
-std::ostream& standard_output()
-{
-    static browser_output written(1);
-    static std::ostream output(&written);
-    return output;
-}
-
-std::ostream& standard_error()
-{
-    static browser_output written(2);
-    static std::ostream errors(&written);
-    return errors;
-}
 
 std::istream& standard_input()
 {
@@ -99,13 +97,6 @@ std::istream& standard_input()
 
 // The page hands over whole lines: nothing typed is left over.
 void leave_nothing_typed() {}
-
-// Once a read has waited (Asyncify), the status main returns is lost;
-// exit hands it on.
-int exit_status(int status)
-{
-    std::exit(status);
-}
 #else
 constexpr bool ctrl_z_ends_input = false;
 
@@ -116,23 +107,8 @@ std::istream& standard_input()
     return std::cin;
 }
 
-std::ostream& standard_output()
-{
-    return std::cout;
-}
-
-std::ostream& standard_error()
-{
-    return std::cerr;
-}
-
 // A terminal hands over whole lines: nothing typed is left over.
 void leave_nothing_typed() {}
-
-int exit_status(int status)
-{
-    return status;
-}
 #endif
 
 }  // namespace
@@ -148,5 +124,7 @@ int main()
     const int status =
         run_prompt_loop(standard_input(), standard_output(), standard_error(), ctrl_z_ends_input);
     leave_nothing_typed();
-    return exit_status(status);
+    // Exit, not return: once a read has waited in a web page (Asyncify),
+    // what main returns is lost, and exit hands the status on.
+    std::exit(status);
 }
