@@ -3,13 +3,10 @@
 # Windows with base2.exe, how to run it, its licence and the notices of the
 # runtime linked into it.
 
-set(CPACK_PACKAGE_VENDOR "base2 developers")
 set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
 # The project has no mail address; one in the reserved .invalid domain can
 # never be mistaken for a real one.
 set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <maintainers@base2.invalid>")
-
-set(CPACK_PACKAGE_VERSION ${BASE2_VERSION})
 
 include(GNUInstallDirs)
 # Everything is installed as one component, named, so that an install of it
@@ -111,8 +108,3 @@ else()
         endif()
     endif()
 endif()
-# The source archive is made one way, by tools/release (git archive, with
-# its name inside): CPack's source package would take the build's own
-# folders. Its configuration goes where no package_source target finds it.
-set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig-unused.cmake)
-include(CPack)
