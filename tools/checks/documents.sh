@@ -92,7 +92,8 @@ check_checklist() {
     if [ "$(version_fact DISTRIBUTION)" = UNRELEASED ]; then
         released=$numeric_version entry=2
     fi
-    previous=$(grep -m 1 -E '^base2 \([^)]*\) [^U]' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/')
+    previous=$(released_versions)
+    previous=${previous%%$'\n'*}
     # The names the maintainer writes into the first block, then the rest of it.
     local names
     names="V=$released PREVIOUS=$previous KEY=$signing_key NEXT=$(next_version "$released")
@@ -107,8 +108,7 @@ $(document_block doc/development.md 'The release checklist' "$1")"
     since=$(git log -1 --format=%H -S"base2 ($previous) unstable" -- packaging/changelog)
     test "$(checklist_step 4 | wc -l)" = "$(git rev-list --count "$since..HEAD")"
     checklist_step 5
-    test "$(cd "$clone" && cmake -P cmake/version.cmake | sed -n 's/^VERSION=//p')" = "$released"
-    echo "the release commit names $released"
+    expect_name "$clone" "$released" "the release commit"
     run_block "$clone" "$names
 $(document_block doc/development.md 'The release checklist' 6 |
         sed 's/bash \.ci\/run/cmake --preset verify > \/dev\/null \&\& ctest --preset verify -R "^verify\\.release$"/')" \

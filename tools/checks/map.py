@@ -74,8 +74,7 @@ def shell_check(name):
         match = re.search(rf"^check_{re.escape(name)}\(\) \{{\n(.*?)^\}}", text, re.S | re.M)
         if match:
             step = re.search(r'step "([^"]*)"', match.group(1))
-            line = text[:match.start()].count("\n") + 1
-            _, above = comment_above(relative(path), rf"^check_{re.escape(name)}\(\)")
+            line, above = comment_above(relative(path), rf"^check_{re.escape(name)}\(\)")
             return f"{relative(path)}:{line} check_{name}", step.group(1) if step else above
     return "tools/checks (no such function)", ""
 

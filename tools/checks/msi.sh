@@ -163,13 +163,12 @@ check_msi() {
 # release itself for a commit after it (1.4.0 for 1.4.0+1.gHASH), whose .msi
 # shares its numeric version.
 previous_release() {
-    grep -E '^base2 \([^)]*\) [^U][^;]*;' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/' |
-        while read -r released; do
-            if dpkg --compare-versions "$released" lt "$version"; then
-                echo "$released"
-                return
-            fi
-        done
+    released_versions | while read -r released; do
+        if dpkg --compare-versions "$released" lt "$version"; then
+            echo "$released"
+            return
+        fi
+    done
 }
 
 # The .msi of the release before this one, made from its release commit by

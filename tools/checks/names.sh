@@ -33,8 +33,9 @@ expect_unnamed() {
     echo "$kind: refused, \"$text\""
 }
 
+# The first 12 hex digits of COMMIT (HEAD where none is named) in TREE.
 short_head() {
-    git -C "$1" rev-parse HEAD | cut -c 1-12
+    git -C "$1" rev-parse "${2:-HEAD}" | cut -c 1-12
 }
 
 check_names() {
@@ -86,8 +87,8 @@ check_names() {
     for commit in HEAD HEAD~3; do
         mkdir "$names/archive-$commit"
         git -C "$full" archive "$commit" | tar -x -C "$names/archive-$commit"
-        expect_name "$names/archive-$commit" \
-            "$released+g$(git -C "$full" rev-parse "$commit" | cut -c 1-12)" "a git archive of $commit"
+        expect_name "$names/archive-$commit" "$released+g$(short_head "$full" "$commit")" \
+            "a git archive of $commit"
     done
 
     # Refused: a .git with no git to read it, and a tree that says nothing.

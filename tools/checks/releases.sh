@@ -100,6 +100,11 @@ add_entry() {
         --force-bad-version "An entry of tools/verify."
 }
 
+# The versions the changelog names released, newest first.
+released_versions() {
+    grep -E '^base2 \([^)]*\) [^U][^;]*;' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/'
+}
+
 # The version after MAJOR.MINOR.PATCH: its patch release.
 next_version() {
     local major minor patch
