@@ -81,29 +81,31 @@ BLOCKS = [
 # Files the documents name that a build or a release makes, not the tree.
 MADE = {"base2.js", "xterm.js", "xterm.css", "xterm-pty.js", "packaging/archived-version"}
 DOCUMENTS = ["README.md", "doc/development.md", "packaging/HOW-TO-RUN.txt"]
-FOLDERS = ("tools", "cmake", "tests", "packaging", "doc", "bench", "web", "converter",
-           "platform", ".ci")
 SOURCE_SUFFIXES = (".cmake", ".py", ".sh", ".cpp", ".hpp", ".h", ".js", ".json", ".css", ".in")
 
 
-def kept_files():
-    """The source tree's files, as paths from its top, build folders left out."""
-    kept = set()
-    for folder, subfolders, files in os.walk(SOURCE):
+def kept_tree():
+    """The source tree's files and folders, as paths from its top, build
+    folders left out."""
+    files, folders = set(), set()
+    for folder, subfolders, names in os.walk(SOURCE):
         subfolders[:] = [name for name in subfolders
                          if not name.startswith(("build", ".git", "node_modules"))]
         top = os.path.relpath(folder, SOURCE)
-        kept.update(os.path.normpath(os.path.join(top, name)) for name in files)
-    return kept
+        if top != ".":
+            folders.add(top)
+        files.update(os.path.normpath(os.path.join(top, name)) for name in names)
+    return files, folders
 
 
-def named_files(text):
-    """The file names a document quotes: paths from the top, and bare names
-    of sources, leaving out patterns such as NAME.in."""
+def named_files(text, top_folders):
+    """The file names a document quotes: paths from the top (those that
+    begin with one of TOP_FOLDERS), and bare names of sources, leaving out
+    patterns such as NAME.in."""
     for name in set(re.findall(r"`([^` ]+)`", text)):
         if re.search(r"[*]|NAME|VERSION|\$", name):
             continue
-        if name.startswith(tuple(folder + "/" for folder in FOLDERS)):
+        if name.startswith(tuple(folder + "/" for folder in top_folders)):
             yield name
         elif "/" not in name and name.endswith(SOURCE_SUFFIXES):
             yield name
@@ -142,28 +144,21 @@ class DocumentTest(unittest.TestCase):
                          "these blocks are no longer in the documents")
 
     def test_files_named_are_kept(self):
-        kept = kept_files()
-        folders = {os.path.dirname(path) for path in kept}
-        folders |= {folder for path in folders for folder in self.parents(path)}
-        names = {os.path.basename(path) for path in kept}
+        files, folders = kept_tree()
+        paths = files | folders
+        names = {os.path.basename(path) for path in files}
+        top_folders = [folder for folder in folders if "/" not in folder]
         for document in DOCUMENTS:
-            for name in named_files((SOURCE / document).read_text()):
+            for name in named_files((SOURCE / document).read_text(), top_folders):
                 if name in MADE:
                     continue
                 with self.subTest(document=document, name=name):
                     if "/" in name:
-                        self.assertTrue(name.rstrip("/") in (kept | folders),
+                        self.assertTrue(name.rstrip("/") in paths,
                                         f"{document} names {name}, which is not in the tree")
                     else:
                         self.assertTrue(name in names, f"{document} names {name}, which "
                                         "no folder of the tree holds")
-
-    @staticmethod
-    def parents(path):
-        while path:
-            path = os.path.dirname(path)
-            if path:
-                yield path
 
     def test_manual_page_prompt(self):
         block = documents.block_under("doc/base2.1.in", "DESCRIPTION")

@@ -108,12 +108,15 @@ class Command:
 
     def __init__(self, command):
         self.command, self.typed, self.output, self.ends_with_line_end = command, b"", b"", True
+        # What was typed at each of base2's prompts, "" where nothing was.
+        self.entered = []
 
     def add_line(self, line):
         if not self.ends_with_line_end:
             raise ValueError(f"output goes on after the shell's prompt: {line!r}")
         if line.startswith(PROMPT.decode().rstrip()):
             typed = line[len(PROMPT):]
+            self.entered.append(typed)
             self.output += PROMPT
             if typed:
                 # The Enter that ends it is the terminal's, not base2's.
@@ -129,8 +132,9 @@ class Command:
         self.ends_with_line_end = False
 
 
-def session(text):
-    """The commands of a session block."""
+def commands_of(text):
+    """The commands of a session block as it is written, a lone shell prompt
+    among them (as a command of "")."""
     commands = []
     for line in text.split("\n"):
         if line.startswith(SHELL_PROMPT) or line == "$":
@@ -142,7 +146,12 @@ def session(text):
             commands.append(Command(shell_prompt.group(3) or ""))
             continue
         commands[-1].add_line(line)
-    return [command for command in commands if command.command]
+    return commands
+
+
+def session(text):
+    """The commands of a session block."""
+    return [command for command in commands_of(text) if command.command]
 
 
 def run_session(text, program_folder, folder):
@@ -159,42 +168,21 @@ def run_session(text, program_folder, folder):
         yield command.command, command.output, result.stdout, result.stderr
 
 
-def session_entries(text):
-    """The commands of a session block as it is written: each command (""
-    for a lone shell prompt), what was typed at each of base2's prompts
-    ("" where nothing was), and the output it shows."""
-    entries = []
-    prompt = PROMPT.decode()
-    for line in text.split("\n"):
-        if line.startswith(SHELL_PROMPT) or line == "$":
-            entries.append([line[len(SHELL_PROMPT):], [], ""])
-            continue
-        shell_prompt = re.match(r"^(.*?)\$( (.*))?$", line)
-        if shell_prompt and entries and not line.startswith(prompt.rstrip()):
-            entries[-1][2] += shell_prompt.group(1)
-            entries.append([shell_prompt.group(3) or "", [], ""])
-            continue
-        if line.startswith(prompt.rstrip()):
-            entries[-1][1].append(line[len(prompt):])
-        entries[-1][2] += line + "\n"
-    return entries
-
-
-def rendered_session(entries, outputs):
-    """The session block of ENTRIES (as session_entries gives them) with each
+def rendered_session(commands, outputs):
+    """The session block of COMMANDS (as commands_of gives them) with each
     command's output shown as OUTPUTS gives it, bytes, one for each command:
     what was typed after each prompt, as the terminal shows it, and no line
     ending in blanks."""
     prompt, text = PROMPT.decode(), ""
     outputs = iter(outputs)
-    for command, typed, _ in entries:
-        text += (SHELL_PROMPT + command if command else "$")
-        if not command:
+    for command in commands:
+        text += (SHELL_PROMPT + command.command if command.command else "$")
+        if not command.command:
             continue
         pieces = next(outputs).decode().split(prompt)
         shown = pieces[0]
         for index, piece in enumerate(pieces[1:]):
-            entered = typed[index] if index < len(typed) else ""
+            entered = command.entered[index] if index < len(command.entered) else ""
             shown += prompt + (entered + "\n" if entered else "") + piece
         text += "\n" + shown
     lines = [line.rstrip(" ") for line in text.split("\n")]
@@ -215,14 +203,14 @@ def refresh_sessions(program, folder):
         lines = (SOURCE / path).read_text().split("\n")
         # From the last block up, so that the lines of those above stay put.
         for block in reversed(blocks):
-            entries = session_entries(block.text)
-            old = [command.output for command in session(block.text)]
-            if rendered_session(entries, old) != block.text:
+            commands = commands_of(block.text)
+            old = [command.output for command in commands if command.command]
+            if rendered_session(commands, old) != block.text:
                 unwritten.append(f"{block.where}: its session is not written as it is shown")
                 continue
             new = [written for _, _, written, _ in
                    run_session(block.text, os.path.dirname(os.path.abspath(program)), folder)]
-            text = rendered_session(entries, new)
+            text = rendered_session(commands, new)
             count = block.text.count("\n") + 1
             start = block.line
             indent = re.match(r"^( *)", lines[start]).group(1) if path.endswith(".md") else ""

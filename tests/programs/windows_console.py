@@ -209,15 +209,25 @@ class InteractiveCommandPromptTest(unittest.TestCase):
         "ctrl_c_after_digits": (["12", "\x03"], PROMPT + b"12", INTERRUPTED),
     }
 
+    def started_from_cmd(self):
+        """An interactive cmd that has started base2, which has asked; and
+        cmd's prompt."""
+        console = Console([WINE, "cmd"])
+        self.addCleanup(console.close)
+        cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
+        console.type(in_prefix(EXECUTABLE).encode() + b"\r")
+        console.read_until_seen(PROMPT)
+        return console, cmd_prompt
+
+    @staticmethod
+    def exit_cmd(console):
+        console.type(b"exit\r")
+        console.read_to_end()
+
     def test_nothing_typed_for_base2_runs_in_cmd(self):
-        program = in_prefix(EXECUTABLE).encode()
         for name, (typed, last_shown, status) in self.CASES.items():
             with self.subTest(name):
-                console = Console([WINE, "cmd"])
-                self.addCleanup(console.close)
-                cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
-                console.type(program + b"\r")
-                console.read_until_seen(PROMPT)
+                console, cmd_prompt = self.started_from_cmd()
                 for piece in typed[:-1]:
                     console.type(piece.encode())
                     console.read_until_seen(PROMPT + piece.encode())
@@ -226,8 +236,7 @@ class InteractiveCommandPromptTest(unittest.TestCase):
                 console.type(b"rem\recho DONE %ERRORLEVEL%\r")
                 done = b"echo DONE %ERRORLEVEL%\nDONE " + status + b"\n\n" + cmd_prompt
                 screen = console.read_until_seen(done)
-                console.type(b"exit\r")
-                console.read_to_end()
+                self.exit_cmd(console)
                 # Nothing between base2's last text and cmd's DONE but the rem.
                 shown = re.escape(visible(last_shown + b"\n" + cmd_prompt))
                 then = re.escape(visible(cmd_prompt + done))
@@ -235,16 +244,11 @@ class InteractiveCommandPromptTest(unittest.TestCase):
                 self.assertNotIn(b"LEFTWindows_NTOVER", screen)
 
     def test_lines_typed_after_stay_the_shells(self):
-        console = Console([WINE, "cmd"])
-        self.addCleanup(console.close)
-        cmd_prompt = console.read_until_seen(b">").rsplit(b"\n", 1)[-1]
-        console.type(in_prefix(EXECUTABLE).encode() + b"\r")
-        console.read_until_seen(PROMPT)
+        console, cmd_prompt = self.started_from_cmd()
         console.type(("-1" + self.BEYOND_ONE_READ + "\recho NEXT\r").encode())
         expected = QUITTED + b"\n" + cmd_prompt + b"echo NEXT\nNEXT\n\n" + cmd_prompt
         screen = console.read_until_seen(expected)
-        console.type(b"exit\r")
-        console.read_to_end()
+        self.exit_cmd(console)
         self.assertTrue(screen.endswith(visible(expected)), screen[-2000:])
         self.assertNotIn(b"LEFTWindows_NTOVER", screen)
 

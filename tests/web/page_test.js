@@ -64,6 +64,11 @@ async function ended(page) {
     return page.evaluate(() => ({ output: window.base2.output, status: window.base2.status }));
 }
 
+// The run must end as base2.js ends for INPUT under node, with status 0.
+async function endsAsFor(page, input) {
+    assert.deepStrictEqual(await ended(page), { output: answered(input), status: 0 });
+}
+
 // Types TEXT as keys, each line end as Enter.
 async function typed(page, text) {
     for (const line of text.split(/(?<=\n)/)) {
@@ -117,7 +122,7 @@ async function main() {
         await page.keyboard.type("12");
         await page.keyboard.press("Backspace");
         await typed(page, "3\n-1\n");
-        assert.deepStrictEqual(await ended(page), { output: answered("13\n-1\n"), status: 0 });
+        await endsAsFor(page, "13\n-1\n");
     });
     await check("a pasted block of lines, as if typed", folderUrl, async page => {
         await page.evaluate(text => {
@@ -126,12 +131,12 @@ async function main() {
             document.querySelector(".xterm-helper-textarea")
                 .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
         }, "5\n4095\n-1\n");
-        assert.deepStrictEqual(await ended(page), { output: answered("5\n4095\n-1\n"), status: 0 });
+        await endsAsFor(page, "5\n4095\n-1\n");
     });
     await check("Ctrl-D on an empty line ends the input", folderUrl, async page => {
         await typed(page, "7\n");
         await page.keyboard.press("Control+d");
-        assert.deepStrictEqual(await ended(page), { output: answered("7\n"), status: 0 });
+        await endsAsFor(page, "7\n");
     });
     await check("a second run after the farewell, started from the keyboard", folderUrl, async page => {
         await typed(page, "-1\n");
@@ -141,7 +146,7 @@ async function main() {
         await page.waitForFunction(() => window.base2.status === null && window.base2.output.length > 0,
             null, { timeout: deadline });
         await typed(page, "9\n-1\n");
-        assert.deepStrictEqual(await ended(page), { output: answered("9\n-1\n"), status: 0 });
+        await endsAsFor(page, "9\n-1\n");
     });
 
     server.close();
