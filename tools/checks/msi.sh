@@ -36,12 +36,28 @@ g = sys.argv[1].strip("{}").replace("-", "")
 print(g[7::-1] + g[11:7:-1] + g[15:11:-1] + "".join(g[i + 1] + g[i] for i in range(16, 32, 2)))' "$1"
 }
 
+# reg query with these arguments. reg writes its errors on standard output,
+# which the callers filter away: a failure shows them here. Once, under CI's
+# load, the query after a refused install failed with nothing to say why; a
+# second try, once the server has ended, tells such a hiccup of Wine's from
+# a key that is really gone.
+registry_query() {
+    local answer
+    if answer=$(in_wine wine reg query "$@"); then
+        printf '%s\n' "$answer"
+        return
+    fi
+    echo "reg query $* failed, trying once more: $answer" >&2
+    in_wine wineserver --wait
+    in_wine wine reg query "$@"
+}
+
 install_folder='C:\Program Files\base2\'
 
 # The system PATH as Windows reads it: its entries, empty ones skipped
 # (Wine's cmd would stop at one; Windows passes over it).
 path_entries() {
-    in_wine wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' \
+    registry_query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' \
         /v PATH | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p' | tr ';' '\n' | grep -v '^$'
 }
 
@@ -70,7 +86,7 @@ expect_base2_on_path() {
 
 # Entries in Programs and Features named base2, by their versions.
 installed_versions() {
-    in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+    registry_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
         tr -d '\r' | awk '/^HKEY/ { key = $0 } $1 == "DisplayName" && $3 == "base2" { named[key] = 1 }
             $1 == "DisplayVersion" { version[key] = $3 }
             END { for (key in named) print version[key] }'
@@ -108,7 +124,7 @@ check_msi() {
     # The same files as the .zip, byte for byte.
     unzip -q "$zip" -d "$scratch/zip"
     diff -r "$program" "$scratch/zip"
-    in_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+    registry_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
         tr -d '\r' | grep -q -E '^ +Publisher +REG_SZ +base2 developers$'
     # Wine leaves EstimatedSize at 0; the package gives the size as ARPSIZE,
     # the files' size in KiB.
