@@ -80,6 +80,15 @@ check_fedora_flags() {
     (cd "$tree/build" && ctest --parallel 4 --output-on-failure)
 }
 
+# The checksum of FILE, or "absent".
+state_of() {
+    if [ -e "$1" ]; then
+        sha256sum < "$1"
+    else
+        echo absent
+    fi
+}
+
 # Install folders a distribution chooses, relative and absolute: the
 # install test puts the files where they say, and nothing outside its own
 # scratch root.
@@ -87,18 +96,12 @@ check_install_folders() {
     step "Distributions: their install folders, absolute and relative, in the install test"
     local tree=$releases/install-folders/base2
     unpack_source_archive "$tree"
-    local system_page=/usr/share/man/man1/base2.1.gz before=absent
-    if [ -e "$system_page" ]; then
-        before=$(sha256sum < "$system_page")
-    fi
+    local system_page=/usr/share/man/man1/base2.1.gz before
+    before=$(state_of "$system_page")
     cmake -S "$tree" -B "$tree/build" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
         -DCMAKE_INSTALL_DOCDIR=share/doc/packages/base2 > /dev/null
     cmake --build "$tree/build" --parallel 4 --target base2 compressed_documents > /dev/null
     (cd "$tree/build" && ctest -R '^install$' --output-on-failure)
-    local after=absent
-    if [ -e "$system_page" ]; then
-        after=$(sha256sum < "$system_page")
-    fi
-    test "$before" = "$after"
+    test "$(state_of "$system_page")" = "$before"
     (cd "$tree/build/tests/installed" && find . -type f | sort)
 }

@@ -105,7 +105,7 @@ $(document_block doc/development.md 'The release checklist' "$1")"
     checklist_step "$entry"
     # The commits since the last release, none at a release commit.
     local since
-    since=$(git log -1 --format=%H -S"base2 ($previous) unstable" -- packaging/changelog)
+    since=$(release_commit "$previous")
     test "$(checklist_step 4 | wc -l)" = "$(git rev-list --count "$since..HEAD")"
     checklist_step 5
     expect_name "$clone" "$released" "the release commit"

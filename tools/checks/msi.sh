@@ -193,7 +193,7 @@ check_msi_upgrade() {
     release_files
     local previous commit
     previous=$(previous_release)
-    commit=$(git log -1 --format=%H -S"base2 ($previous) unstable; urgency=medium" -- packaging/changelog)
+    commit=$(release_commit "$previous")
     step "Windows Installer package: $previous's, from its release commit ${commit:0:12}"
     local old=$releases/previous-release
     rm -rf "$old"

@@ -129,7 +129,7 @@ check_zip() {
     # base2.exe and the texts that the .msi installs too: both are made from
     # cmake/packaging.cmake's one list of them.
     diff <(cd "$scratch/zip" && find . -type f -printf '%P\n' | sort) \
-        <(msiinfo export "$dist/base2-$version-windows-x86_64.msi" File |
+        <(msiinfo export "$msi" File |
             tail -n +4 | cut -f 3 | sort)
     test -f "$scratch/zip/base2.exe"
     local text lines windows_lines

@@ -86,7 +86,7 @@ check_refusals() {
     # cannot sign then stops it early).
     commit_in "$clone" --allow-empty -m "A commit after the release"
     local later
-    later="$released+1.g$(git -C "$clone" rev-parse HEAD | cut -c 1-12)"
+    later="$released+1.g$(short_head "$clone")"
     expect_refusal "$clone" "base2 $later: a development version, not a release" \
         "a commit after the release commit" BASE2_SIGNING_KEY=no-such-key
 }
@@ -103,6 +103,11 @@ add_entry() {
 # The versions the changelog names released, newest first.
 released_versions() {
     grep -E '^base2 \([^)]*\) [^U][^;]*;' packaging/changelog | sed -E 's/^base2 \(([^)]*)\).*/\1/'
+}
+
+# The commit that released VERSION: the one that wrote its entry's first line.
+release_commit() {
+    git log -1 --format=%H -S"base2 ($1) unstable;" -- packaging/changelog
 }
 
 # The version after MAJOR.MINOR.PATCH: its patch release.
