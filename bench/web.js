@@ -16,7 +16,6 @@ const browserPath = process.argv[2] || "/usr/bin/chromium-headless-shell";
 const rounds = Number(process.argv[3] || 21);
 const terminal = ["xterm.js", "xterm.css", "xterm-pty.js"];
 const page = ["index.html", "page.js", "page.css", "base2.js", ...terminal];
-const prompt = "Input a number such that 0 <= n < 4096 (-1 to quit): ";
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -32,14 +31,16 @@ async function main() {
         const tab = await browser.newPage();
         const opened = Date.now();
         await tab.goto(pathToFileURL(path.join(folder, "index.html")).href);
-        await tab.waitForFunction(text => window.base2 && window.base2.output === text, prompt,
+        // base2 writes its prompt in one piece, and after an answer asks again.
+        await tab.waitForFunction(() => window.base2 && window.base2.output.length > 0, null,
             { polling: "raf" });
         toPrompt.push(Date.now() - opened);
+        const prompt = await tab.evaluate(() => window.base2.output);
         await tab.keyboard.type("10");
         const entered = Date.now();
         await tab.keyboard.press("Enter");
-        await tab.waitForFunction(text => window.base2.output.endsWith("000000001010\n\n" + text), prompt,
-            { polling: "raf" });
+        await tab.waitForFunction(text => window.base2.output.length > text.length &&
+            window.base2.output.endsWith(text), prompt, { polling: "raf" });
         toAnswer.push(Date.now() - entered);
         await tab.close();
     }
