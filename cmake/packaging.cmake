@@ -1,7 +1,8 @@
 # How base2 is installed and packaged: a .deb with the program, its manual
 # page, copyright file and changelog, as Debian expects them; a .zip for
 # Windows with base2.exe, how to run it, its licence and the notices of the
-# runtime linked into it.
+# runtime linked into it; for other Linux systems, the static program in a
+# .tar.gz with the same kinds of texts.
 
 set(BASE2_COPYRIGHT "Copyright 2026 ${CPACK_PACKAGE_VENDOR}")
 # The project has no mail address; one in the reserved .invalid domain can
@@ -37,25 +38,29 @@ else()
     add_custom_command(TARGET base2 POST_BUILD
         COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:base2>
         VERBATIM)
-    install(TARGETS base2)
-
-    # Compressed as Debian asks: best compression, no name or time stamp.
-    find_program(GZIP gzip REQUIRED)
     configure_file(doc/base2.1.in base2.1 @ONLY)
-    configure_file(packaging/changelog changelog COPYONLY)
-    set(compressed)
-    foreach(document IN ITEMS base2.1 changelog)
-        add_custom_command(OUTPUT ${document}.gz
-            COMMAND ${GZIP} -9nkf ${document}
-            DEPENDS ${PROJECT_BINARY_DIR}/${document}
-            WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-            VERBATIM)
-        list(APPEND compressed ${PROJECT_BINARY_DIR}/${document}.gz)
-    endforeach()
-    add_custom_target(compressed_documents ALL DEPENDS ${compressed})
-    install(FILES ${PROJECT_BINARY_DIR}/base2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    if(BASE2_STATIC)
+        include(${CMAKE_CURRENT_LIST_DIR}/linux_archive.cmake)
+    else()
+        install(TARGETS base2)
+
+        # Compressed as Debian asks: best compression, no name or time stamp.
+        find_program(GZIP gzip REQUIRED)
+        configure_file(packaging/changelog changelog COPYONLY)
+        set(compressed)
+        foreach(document IN ITEMS base2.1 changelog)
+            add_custom_command(OUTPUT ${document}.gz
+                COMMAND ${GZIP} -9nkf ${document}
+                DEPENDS ${PROJECT_BINARY_DIR}/${document}
+                WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                VERBATIM)
+            list(APPEND compressed ${PROJECT_BINARY_DIR}/${document}.gz)
+        endforeach()
+        add_custom_target(compressed_documents ALL DEPENDS ${compressed})
+        install(FILES ${PROJECT_BINARY_DIR}/base2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    endif()
 endif()
 
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
@@ -76,6 +81,11 @@ if(WIN32)
     configure_file(packaging/base2.wxs.in base2.wxs @ONLY)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${BASE2_VERSION}-windows-x86_64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+elseif(BASE2_STATIC)
+    set(CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/tar.cmake)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${BASE2_VERSION}-linux-${BASE2_MACHINE})
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

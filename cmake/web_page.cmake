@@ -44,10 +44,11 @@ page_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 set(emscripten_terms /usr/share/doc/emscripten/copyright)
 set(notices ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 add_custom_command(OUTPUT ${notices}
-    COMMAND ${CMAKE_COMMAND} -DNOTICES=${notices}
+    COMMAND ${CMAKE_COMMAND} -DNOTICES=${notices} -DOPENING=${web_source}/notices-opening.txt
         "-DPARTS=xterm.js (@xterm/xterm, xterm.js, xterm.css)=${modules}/@xterm/xterm/LICENSE;xterm-pty (xterm-pty.js)=${modules}/xterm-pty/LICENSE.txt;Emscripten's runtime and libraries, compiled into base2.js=${emscripten_terms}"
-        -P ${PROJECT_SOURCE_DIR}/cmake/web_notices.cmake
-    DEPENDS ${modules}/.package-lock.json ${PROJECT_SOURCE_DIR}/cmake/web_notices.cmake
+        -P ${PROJECT_SOURCE_DIR}/cmake/notices.cmake
+    DEPENDS ${modules}/.package-lock.json ${PROJECT_SOURCE_DIR}/cmake/notices.cmake
+        ${web_source}/notices-opening.txt
     VERBATIM)
 list(APPEND page_files ${notices})
 add_custom_target(web_page ALL DEPENDS ${page_files})

@@ -27,6 +27,8 @@ BLOCKS = [
     ("README.md", "gpg --verify SHA256SUMS.asc", "run: verify.documents, in the checked release"),
     ("README.md", "sudo apt install ./base2_VERSION", "not here: it installs into this machine; "
      "verify.install installs the same .deb into a throwaway root"),
+    ("README.md", "tar -xzf base2-VERSION-linux", "run: verify.documents, in the checked "
+     "release, into a home of its own"),
     ("README.md", "msiexec /i", "not here: Windows Installer; verify.msi runs the same under Wine"),
     ("README.md", "base2\nbase2 < numbers.txt", "not here as a block: a real Windows console; "
      "windows.console runs the same commands of HOW-TO-RUN.txt in Wine's cmd"),

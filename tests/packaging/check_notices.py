@@ -3,9 +3,11 @@ whole and word for word, white space aside, in the Debian copyright file it
 was taken from, so that a cut or a drift fails. Each section of the notices
 must hold at least one such text. With --linked, the linker's map of
 base2.exe is read too: every library archive of the toolchain linked into
-it must be named in the notices' opening list.
+it must be named in the notices' opening list. With --linked-only, that
+alone is checked, for notices made whole of copyright files (the Linux
+archives').
 
-usage: python3 tests/packaging/check_notices.py [--linked MAP] [NOTICES]"""
+usage: python3 tests/packaging/check_notices.py [--linked MAP | --linked-only MAP] [NOTICES]"""
 
 import os
 import re
@@ -80,31 +82,35 @@ def unnamed_archives(notices_path, map_path):
     """The toolchain's archives (given by absolute paths in the map; the
     project's own are relative) that the notices' opening list leaves out."""
     with open(notices_path, encoding="utf-8") as notices:
-        opening = notices.read().split(SECTION_RULE)[0]
+        opening = re.split(r"(?m)^====", notices.read())[0]
     with open(map_path, encoding="utf-8") as linker_map:
         archives = set(re.findall(r"(?m)^/\S*/(lib[^/\s(]+)\.a\(", linker_map.read()))
     if not archives:
         yield "%s lists no library archive: not a linker map of base2.exe" % map_path
     for archive in sorted(archives):
         if not re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(archive), opening):
-            yield "%s is linked into base2.exe but not named" % archive
+            yield "%s is linked into base2 but not named" % archive
 
 
 def main():
     arguments = sys.argv[1:]
     linker_map = None
-    if arguments[:1] == ["--linked"]:
+    quotes = arguments[:1] != ["--linked-only"]
+    if arguments[:1] in (["--linked"], ["--linked-only"]):
         linker_map = arguments[1]
         arguments = arguments[2:]
     path = arguments[0] if arguments else NOTICES
-    found = list(problems(path))
+    found = list(problems(path)) if quotes else []
     if linker_map:
         found += unnamed_archives(path, linker_map)
     for problem in found:
         print("%s: %s" % (path, problem), file=sys.stderr)
     if found:
         sys.exit(1)
-    print("%s: each of its %d licence texts stands whole in its source" % (path, len(QUOTES)))
+    if quotes:
+        print("%s: each of its %d licence texts stands whole in its source" % (path, len(QUOTES)))
+    if linker_map:
+        print("%s: names every library archive that %s shows linked in" % (path, linker_map))
 
 
 if __name__ == "__main__":

@@ -69,6 +69,16 @@ check_documents() {
     step "README: checking a download"
     cp -r "$dist" "$scratch/download"
     GNUPGHOME=$gnupg_home run_block "$scratch/download" "$(document_block README.md Install 1)"
+
+    step "README: the archive for other Linux systems, unpacked and put on PATH in a home of its own"
+    local home=$scratch/home
+    mkdir -p "$home"
+    HOME=$home run_block "$scratch/download" \
+        "$(document_block README.md 'Other Linux systems' 1 | sed "s/VERSION/$version/g")"
+    "$home/.local/bin/base2" < tests/transcripts/typical_session.in | cmp - tests/transcripts/typical_session.out
+    man -l "$home/.local/share/man/man1/base2.1" > "$scratch/manual"
+    grep -q -x NAME "$scratch/manual"
+    echo "$home/.local/bin/base2 answered tests/transcripts/typical_session.in exactly; its manual page reads"
 }
 
 # The release checklist of doc/development.md, each step's block as it

@@ -10,17 +10,25 @@ release_files() {
     zip=$dist/base2-$version-windows-x86_64.zip
     msi=$dist/base2-$version-windows-x86_64.msi
     web_zip=$dist/base2-$version-web.zip
+    linux_archives=()
+    local machine
+    for machine in "${linux_machines[@]}"; do
+        linux_archives+=("$dist/base2-$version-linux-$machine.tar.gz")
+    done
 }
 
 check_dist() {
     release_files
     step "Release: dist/ holds the packages, the source archive, BUILDINFO and their checksums"
     local listed=(SHA256SUMS BUILDINFO "${debs[@]##*/}" "${zip##*/}" "${msi##*/}" "${web_zip##*/}"
-        "base2-$version.tar.gz" SHA256SUMS.asc "base2-$version.tar.gz.asc")
+        "${linux_archives[@]##*/}" "base2-$version.tar.gz" SHA256SUMS.asc "base2-$version.tar.gz.asc")
     diff <(ls "$dist") <(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)
     (cd "$dist" && sha256sum --check --strict SHA256SUMS)
     grep -q -x "Debian: $(cat /etc/debian_version)" "$dist/BUILDINFO"
-    diff <(tail -n +2 "$dist/BUILDINFO") <(tools/buildinfo | tail -n +2)
+    local made
+    mapfile -t made < <(printf '%s\n' "${debs[@]##*/}" "${linux_archives[@]##*/}" "${zip##*/}" \
+        "${msi##*/}" "${web_zip##*/}" "base2-$version.tar.gz" | LC_ALL=C sort)
+    diff <(tail -n +2 "$dist/BUILDINFO") <(tools/buildinfo "${made[@]}" | tail -n +2)
 }
 
 # The oldest systems the README promises, with their versions of each
@@ -120,6 +128,100 @@ check_armhf_refusal() {
         fi
         echo "$machine: $expected"
     done
+}
+
+# The Linux archives' machines, as `uname -m` names them (armv7l for armv7).
+linux_machines=(x86_64 aarch64 armv7)
+
+# Where a user meets the program of the Linux archive for MACHINE: the
+# x86_64 one in a root that holds nothing but it, the ARM ones under
+# qemu-user with no sysroot; an empty environment for each. Sets
+# `launcher` and `program` (the path the launcher takes), in ROOT.
+linux_launcher() {
+    local machine=$1 root=$2
+    case $machine in
+        x86_64) launcher=(env -i /usr/sbin/chroot "$root"); program=/base2 ;;
+        aarch64) launcher=(env -i qemu-aarch64); program=$root/base2 ;;
+        armv7) launcher=(env -i qemu-arm); program=$root/base2 ;;
+    esac
+}
+
+# Unpacks the Linux archive for MACHINE and puts its program alone into a
+# root of its own, ROOT; `unpacked` names the archive's folder.
+unpack_linux_archive() {
+    local machine=$1 root=$2
+    release_files
+    local folder=base2-$version-linux-$machine
+    mkdir -p "$scratch/linux" "$root"
+    tar -xzf "$dist/$folder.tar.gz" -C "$scratch/linux"
+    unpacked=$scratch/linux/$folder
+    cp "$unpacked/base2" "$root/"
+}
+
+# The Linux archive for MACHINE: one folder of its name with the program,
+# its manual page, how to put it on PATH, the licence and the notices of
+# what is linked in; a program that needs no interpreter and no library,
+# position-independent where the toolchain can make it so, with RELRO,
+# stripped but for its build ID, that answers every transcript where users
+# meet it. Its flags are the .debs' (verify.flags).
+check_linux_archive() {
+    local machine=$1 root=$scratch/root
+    step "Release: base2-$version-linux-$machine.tar.gz"
+    unpack_linux_archive "$machine" "$root"
+    local archive=$dist/base2-$version-linux-$machine.tar.gz folder=${unpacked##*/} name
+    diff <(tar -tzf "$archive") <(printf "$folder/%s\n" "" INSTALL.txt LICENSE THIRD-PARTY-NOTICES.txt \
+        base2 base2.1)
+    standard_modes "$archive"
+    tar -tvzf "$archive" | awk '$2 != "0/0" { print; bad = 1 } END { exit bad }'
+
+    local program=$unpacked/base2 headers
+    headers=$(readelf -lW "$program")
+    if grep -q INTERP <<< "$headers" || readelf -dW "$program" | grep -q NEEDED; then
+        echo "$program needs a program interpreter or a shared library" >&2
+        exit 1
+    fi
+    grep -q GNU_RELRO <<< "$headers"
+    # The C library's oldest kernel, which the README names.
+    readelf -nW "$program" | grep -q -F "OS: Linux, ABI: 3.2.0"
+    readelf -nW "$program" | grep -q "Build ID"
+    if readelf -SW "$program" | grep -q -F .symtab; then
+        echo "$program is not stripped" >&2
+        exit 1
+    fi
+    # Debian's armhf C library has no start for a static PIE.
+    if [ "$machine" != armv7 ]; then
+        readelf -hW "$program" | grep -q -E 'Type: +DYN'
+        readelf -dW "$program" | grep -q -E 'FLAGS_1.*NOW.*PIE'
+    fi
+    echo "static, with RELRO$([ "$machine" != armv7 ] && echo ", PIE and BIND_NOW"), stripped, with its build ID"
+
+    linux_launcher "$machine" "$root"
+    local transcript
+    for transcript in tests/transcripts/*.in tests/transcripts/linux/*.in; do
+        name=${transcript#tests/transcripts/}
+        expect_transcript "${name%.in}" LF "${launcher[@]}" "$program"
+    done
+    echo "${launcher[*]} $program answered every transcript exactly"
+    if [ "$machine" = armv7 ]; then
+        # On ARMv6 it stops at its first instruction, as the README says.
+        local status=0
+        env -i qemu-arm -cpu arm1176 "$program" < /dev/null > /dev/null 2>&1 || status=$?
+        test "$status" -eq 132
+        echo "on ARMv6 (qemu-arm -cpu arm1176): Illegal instruction, status $status"
+    fi
+    man -l "$unpacked/base2.1" > "$scratch/manual"
+    grep -q -x "NAME" "$scratch/manual"
+    python3 tests/packaging/check_notices.py --linked-only "$releases/release/build-linux-$machine/base2.map" \
+        "$unpacked/THIRD-PARTY-NOTICES.txt"
+}
+
+# One of the numbers as long as a 32-bit string holds, CASE, fed to the
+# armv7 program under qemu-user with no sysroot.
+check_linux_long_number() {
+    local case=$1 root=$scratch/root
+    unpack_linux_archive armv7 "$root"
+    linux_launcher armv7 "$root"
+    python3 tests/programs/long_numbers.py "$case" "${launcher[@]}" "$program"
 }
 
 check_zip() {

@@ -117,12 +117,12 @@ next_version() {
     echo "$major.$minor.$((patch + 1))"
 }
 
-# Two releases' checksums must agree, but for files that match EXCEPT;
-# diffoscope shows why they do not.
+# Two releases' checksums must agree, but for the file LEFT_OUT, when one is
+# named; diffoscope shows why they do not.
 same_release() {
-    local left=$1 right=$2 except=${3:-'^$'}
-    if ! diff <(grep -v -E "$except" "$left/SHA256SUMS") <(grep -v -E "$except" "$right/SHA256SUMS")
-    then
+    local left=$1 right=$2 left_out=${3:-}
+    local sums=(awk -v left_out="$left_out" '$2 != left_out')
+    if ! diff <("${sums[@]}" "$left/SHA256SUMS") <("${sums[@]}" "$right/SHA256SUMS"); then
         diffoscope "$left" "$right" || true
         exit 1
     fi
@@ -140,13 +140,23 @@ debian_flags() {
     echo
 }
 
+# What of PRESET's variables, as CMake reads the preset, makes the flags
+# and the target of a build.
+preset_flags() {
+    cmake --preset "$1" -N | grep -E '^ *(CMAKE_(CXX_FLAGS|EXE_LINKER_FLAGS|BUILD_TYPE|TOOLCHAIN_FILE)|BASE2_(MAP_FOLDERS|WARNINGS_AS_ERRORS))='
+}
+
 # The flags of the .debs' presets are those of dpkg-buildflags, as CMake
 # reads the presets; PIE is the compiler's default, and no build type adds
 # to them. CMake maps the build folders out itself, whatever their names.
+# The Linux archives' presets are the .debs', linked statically.
 check_flags() {
-    step "Release: the .debs' presets hold the flags of dpkg-buildflags"
-    local architecture preset
+    step "Release: the .debs' presets hold the flags of dpkg-buildflags, the Linux archives' the .debs'"
+    local architecture preset index=0
     for architecture in amd64 arm64 armhf; do
+        diff <(preset_flags "deb-$architecture") <(preset_flags "linux-${linux_machines[index]}")
+        cmake --preset "linux-${linux_machines[index]}" -N | grep -q -x ' *BASE2_STATIC="ON"'
+        index=$((index + 1))
         preset=$(cmake --preset "deb-$architecture" -N)
         diff <(debian_flags "$architecture" CPPFLAGS CXXFLAGS) \
             <(sed -n 's/^ *CMAKE_CXX_FLAGS="\(.*\)"$/\1/p' <<< "$preset")
@@ -236,11 +246,17 @@ check_signatures() {
     echo "tools/sign signs a checked release again, and refuses one that does not match its sums"
 }
 
+# Fails, naming them, where members of the .tar.gz ARCHIVE have modes other
+# than 0644 and 0755.
+standard_modes() {
+    tar -tvzf "$1" | awk '$1 !~ /^(-rw-r--r--|drwxr-xr-x|-rwxr-xr-x)$/ { print; bad = 1 }
+        END { exit bad }'
+}
+
 check_source_archive() {
     step "Release: the source archive holds the commit, and releases the same packages"
     local source_archive=$dist/base2-$version.tar.gz
-    tar -tvzf "$source_archive" | awk '$1 !~ /^(-rw-r--r--|drwxr-xr-x|-rwxr-xr-x)$/ { print; bad = 1 }
-        END { exit bad }'
+    standard_modes "$source_archive"
     local unpacked=$releases/source/base2-$version
     rm -rf "$releases/source"
     mkdir -p "$releases/source"
@@ -252,7 +268,7 @@ check_source_archive() {
     test "$(cat "$unpacked/packaging/commit")" = "$(git rev-parse HEAD)"
     "$unpacked/tools/release"
     # Without git there is no commit to archive: the packages alone.
-    same_release "$dist" "$unpacked/dist" '\.tar\.gz$'
+    same_release "$dist" "$unpacked/dist" "${source_archive##*/}"
     test ! -e "$unpacked/dist/${source_archive##*/}"
     echo "modes 0644 and 0755; the unpacked source archive released the same packages"
 }

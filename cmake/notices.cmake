@@ -1,6 +1,8 @@
-# Writes NOTICES: for each NAME=FILE of PARTS, the name and the file's text.
-file(WRITE ${NOTICES} "The web page of base2 carries, besides base2's own code (LICENSE.txt),\n"
-    "the following, under these terms.\n")
+# Writes NOTICES: the text of the file OPENING, then for each NAME=FILE of
+# PARTS the name and the file's text. The web page runs it as a script once
+# npm has brought its terms; the Linux archives include it.
+file(READ ${OPENING} opening)
+file(WRITE ${NOTICES} "${opening}")
 foreach(part IN LISTS PARTS)
     string(FIND "${part}" "=" at REVERSE)
     string(SUBSTRING "${part}" 0 ${at} name)
