@@ -25,10 +25,7 @@ check_dist() {
     diff <(ls "$dist") <(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)
     (cd "$dist" && sha256sum --check --strict SHA256SUMS)
     grep -q -x "Debian: $(cat /etc/debian_version)" "$dist/BUILDINFO"
-    local made
-    mapfile -t made < <(printf '%s\n' "${debs[@]##*/}" "${linux_archives[@]##*/}" "${zip##*/}" \
-        "${msi##*/}" "${web_zip##*/}" "base2-$version.tar.gz" | LC_ALL=C sort)
-    diff <(tail -n +2 "$dist/BUILDINFO") <(tools/buildinfo "${made[@]}" | tail -n +2)
+    diff <(tail -n +2 "$dist/BUILDINFO") <(tools/buildinfo | tail -n +2)
 }
 
 # The oldest systems the README promises, with their versions of each
@@ -182,7 +179,9 @@ check_linux_archive() {
     fi
     grep -q GNU_RELRO <<< "$headers"
     # The C library's oldest kernel, which the README names.
-    readelf -nW "$program" | grep -q -F "OS: Linux, ABI: 3.2.0"
+    local kernel=3.2.0
+    [ "$machine" != aarch64 ] || kernel=3.7.0
+    readelf -nW "$program" | grep -q -F "OS: Linux, ABI: $kernel"
     readelf -nW "$program" | grep -q "Build ID"
     if readelf -SW "$program" | grep -q -F .symtab; then
         echo "$program is not stripped" >&2
