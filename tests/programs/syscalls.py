@@ -2,6 +2,7 @@
 exactly the write() calls that flushing at every line end and before every
 read requires, and input is read in blocks, not character by character."""
 
+import errno
 import os
 import subprocess
 import sys
@@ -62,12 +63,16 @@ class SystemCallTest(unittest.TestCase):
 SKIPPED = 77
 
 
+# How a sandbox refuses ptrace: forbidden (EPERM), or not there at all
+# (ENOSYS, as some seccomp profiles answer).
+REFUSALS = (os.strerror(errno.EPERM), os.strerror(errno.ENOSYS))
+
+
 def tracing_refused():
-    """Why this machine lets no program be traced, or None where it does:
-    a build container may forbid ptrace."""
+    """Why this machine lets no program be traced, or None where it does."""
     result = subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True, text=True,
                             timeout=60)
-    if result.returncode != 0 and "Operation not permitted" in result.stderr:
+    if result.returncode != 0 and any(refusal in result.stderr for refusal in REFUSALS):
         return result.stderr.strip().splitlines()[0]
     return None
 

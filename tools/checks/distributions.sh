@@ -38,7 +38,8 @@ EOF
 # As gbp and dgit keep a package: the source archive imported in one
 # commit, the packager's debian/ in the next. The tree still names itself
 # the release, not the packager's commit, and a cross-build for arm64 by
-# Debian's own tools needs no toolchain file of the project's.
+# Debian's own tools needs no toolchain file of the project's, and runs the
+# tests under qemu-user without being told how.
 check_debian_cross() {
     step "Distributions: the source archive in a packaging repository, cross-built by dpkg-buildpackage"
     local tree=$releases/debian/base2
@@ -50,8 +51,17 @@ check_debian_cross() {
     git -C "$tree" add -A
     commit_in "$tree" -m "Packaging"
     expect_name "$tree" "$version" "the source archive in a packaging repository"
-    (cd "$tree" && dpkg-buildpackage -aarm64 -Pcross,nocheck -b -us -uc -d) > "$scratch/cross.log" 2>&1 ||
+    (cd "$tree" && dpkg-buildpackage -aarm64 -Pcross -b -us -uc -d) > "$scratch/cross.log" 2>&1 ||
         { cat "$scratch/cross.log" >&2; exit 1; }
+    local ran
+    ran=$(grep -E '^100% tests passed, 0 tests failed out of [0-9]+$' "$scratch/cross.log")
+    if grep -q -F cross_built_program "$scratch/cross.log" ||
+        ! grep -q -E 'Test +#[0-9]+: transcript\.typical_session .* Passed' "$scratch/cross.log"; then
+        cat "$scratch/cross.log" >&2
+        echo "the cross-build did not run the transcripts under qemu-user" >&2
+        exit 1
+    fi
+    echo "dh_auto_test under qemu-user: $ran"
     local package
     package=$(find "$releases/debian" -maxdepth 1 -name 'base2_*_arm64.deb')
     test "$(dpkg-deb -f "$package" Architecture)" = arm64
@@ -59,6 +69,39 @@ check_debian_cross() {
     file -b "$scratch/cross/usr/bin/base2" | grep -q 'ARM aarch64'
     zcat "$scratch/cross/usr/share/man/man1/base2.1.gz" | grep -q -F "\"base2 $version\""
     echo "built ${package##*/}: an aarch64 base2, its manual page of base2 $version"
+}
+
+# Runs COMMAND... where GoogleTest is not installed, as far as a build can
+# tell: its headers and CMake files hidden in a mount namespace of its own.
+without_googletest() {
+    unshare --mount -- bash -c 'for folder in /usr/include/gtest /usr/include/gmock \
+        /usr/lib/*/cmake/GTest; do mount -t tmpfs tmpfs "$folder"; done && exec "$@"' hidden "$@"
+}
+
+# Debian 12's debhelper passes nothing to CMake under nocheck: the plain
+# debian/ builds the program with GoogleTest absent, and says why the tests
+# are off; a configure that asks for the tests fails on the missing package.
+check_debian_nocheck() {
+    step "Distributions: DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage with no GoogleTest installed"
+    local tree=$releases/debian-nocheck/base2
+    unpack_source_archive "$tree"
+    write_plain_debian_folder "$tree"
+    if without_googletest cmake -S "$tree" -B "$scratch/asked" -DBUILD_TESTING=ON > "$scratch/asked.log" 2>&1
+    then
+        echo "a configure that asked for tests passed without GoogleTest" >&2
+        exit 1
+    fi
+    grep -q -F 'Could NOT find GTest' "$scratch/asked.log"
+    echo "asked for tests without GoogleTest: $(grep -m 1 -F 'Could NOT find GTest' "$scratch/asked.log")"
+    (cd "$tree" && without_googletest env DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -d) \
+        > "$scratch/nocheck.log" 2>&1 || { cat "$scratch/nocheck.log" >&2; exit 1; }
+    grep -F 'Tests off: GoogleTest' "$scratch/nocheck.log"
+    local package
+    package=$(find "$releases/debian-nocheck" -maxdepth 1 -name "base2_*_$(dpkg --print-architecture).deb")
+    dpkg-deb -x "$package" "$scratch/nocheck"
+    "$scratch/nocheck/usr/bin/base2" < tests/transcripts/typical_session.in |
+        cmp - tests/transcripts/typical_session.out
+    echo "built ${package##*/}, whose base2 answered tests/transcripts/typical_session.in exactly"
 }
 
 # Fedora's flags for GCC (those that need redhat-rpm-config's own files
