@@ -2,9 +2,11 @@
 allows. Prints the median wall-time ratio base2/floor, the instructions per
 number of each (callgrind, 20,000 numbers), the write() calls of each for
 the same 1,000-number input, and base2's peak memory for 1,000 and for
-1,000,000 numbers.
+1,000,000 numbers. With --node, also the time node takes to run base2.js
+(the web build's) on 1,000,000 numbers beside base2's own, a figure to
+compare, not a target.
 
-usage: python3 bench/run.py [BASE2] [--rounds N]"""
+usage: python3 bench/run.py [BASE2] [--rounds N] [--node BASE2_JS]"""
 
 import argparse
 import os
@@ -25,9 +27,11 @@ def output_of(program, input_path):
 
 
 def wall_time(program, input_path):
+    """Seconds PROGRAM (a path, or a command as a list) takes on INPUT_PATH."""
+    command = program if isinstance(program, list) else [program]
     with open(input_path, "rb") as source, open(os.devnull, "wb") as sink:
         start = time.perf_counter()
-        subprocess.run([program], stdin=source, stdout=sink, check=True)
+        subprocess.run(command, stdin=source, stdout=sink, check=True)
         return time.perf_counter() - start
 
 
@@ -58,6 +62,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("base2", nargs="?", default="build/base2")
     parser.add_argument("--rounds", type=int, default=31)
+    parser.add_argument("--node", metavar="BASE2_JS")
     arguments = parser.parse_args()
     base2 = os.path.abspath(arguments.base2)
 
@@ -96,6 +101,12 @@ def main():
         large = peak_memory_kib(base2, inputs[1_000_000])
         print("base2 peak memory: %d KiB for 1,000 numbers, %d KiB for 1,000,000 (%+.1f%%)"
               % (small, large, 100.0 * (large - small) / small))
+
+        if arguments.node:
+            node = ["node", os.path.abspath(arguments.node)]
+            print("wall time, 1,000,000 numbers to /dev/null: base2 %.1f s, node %s %.1f s"
+                  % (wall_time(base2, inputs[1_000_000]), arguments.node,
+                     wall_time(node, inputs[1_000_000])))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,18 @@
 // hands over what is entered and shows what is written; under node the
 // process's own standard streams are read and written as files.
 mergeInto(LibraryManager.library, {
+    // The C errno of node's error, negated, as the streams return it: the
+    // reason base2 then names is the system's own.
+    $base2_failure__deps: ["$ERRNO_CODES"],
+    $base2_failure: function (error) {
+        return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
+    },
+
     // Reads at most ROOM bytes into BUFFER; returns how many, 0 at the end
-    // of input, -1 for a failed read. A page's read waits without blocking
-    // the page: the program is unwound and rewound by Asyncify.
+    // of input, or the negated errno of a failed read. A page's read waits
+    // without blocking the page: the program is unwound and rewound by
+    // Asyncify.
+    base2_read__deps: ["$base2_failure"],
     base2_read: function (buffer, room) {
         return Asyncify.handleAsync(async () => {
             if (Module.base2Page) {
@@ -25,32 +34,41 @@ mergeInto(LibraryManager.library, {
                     if (error.code === "EOF") {
                         return 0;
                     }
-                    if (error.code !== "EAGAIN") {
-                        return -1;
+                    if (error.code === "EAGAIN") {
+                        // Standard input that node made non-blocking: wait, then read again.
+                        await new Promise(resolve => setTimeout(resolve, 10));
+                    } else if (error.code !== "EINTR") {
+                        return base2_failure(error);
                     }
-                    // Standard input that node made non-blocking: wait, then read again.
-                    await new Promise(resolve => setTimeout(resolve, 10));
                 }
             }
         });
     },
 
     // Writes COUNT bytes of TEXT to STREAM (1 standard output, 2 standard
-    // error); returns COUNT, or -1 where they could not be written.
+    // error); returns COUNT, or the negated errno of a failed write. A
+    // reader that left the pipe ends base2 silently with the status a shell
+    // gives a program that SIGPIPE ended, which node itself cannot be.
+    base2_write__deps: ["$base2_failure"],
     base2_write: function (stream, text, count) {
         const bytes = HEAPU8.slice(text, text + count);
         if (Module.base2Page) {
             Module.base2Page.write(stream, bytes);
             return count;
         }
-        try {
-            let written = 0;
-            while (written < count) {
+        let written = 0;
+        while (written < count) {
+            try {
                 written += require("fs").writeSync(stream, bytes, written, count - written);
+            } catch (error) {
+                if (error.code === "EPIPE") {
+                    process.exit(128 + 13);
+                }
+                if (error.code !== "EINTR" && error.code !== "EAGAIN") {
+                    return base2_failure(error);
+                }
             }
-            return count;
-        } catch (error) {
-            return -1;
         }
+        return count;
     },
 });

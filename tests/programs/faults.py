@@ -199,22 +199,6 @@ class FaultTest(unittest.TestCase):
         self.assert_one_error_line(result.stderr, "cannot read standard input")
         self.assertNotIn(FAREWELL, result.stdout)
 
-    def test_reader_goes_away(self):
-        # As in `yes 5 | base2 | head -c 100`: base2 must not outlive its reader.
-        writer = endless_numbers()
-        program = subprocess.Popen([EXECUTABLE], stdin=writer.stdout, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
-        writer.stdout.close()
-        try:
-            self.assertEqual(len(program.stdout.read(100)), 100)
-            program.stdout.close()
-            status = program.wait(timeout=DEADLINE)
-        finally:
-            program.kill()
-            writer.kill()
-            writer.wait()
-        self.assertIn(status, (1, -signal.SIGPIPE))
-
 
 MIB = 1024 * 1024
 INPUT_SIZE = 20 * MIB

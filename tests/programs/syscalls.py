@@ -1,31 +1,36 @@
-"""The system calls of the real executable: output reaches the system in
-exactly the write() calls that flushing at every line end and before every
-read requires, and input is read in blocks, not character by character."""
+"""The system calls of the real executable (the Linux build, or base2.js
+under node): output reaches the system in exactly the write() calls that
+flushing at every line end and before every read requires, and input is
+read in blocks, not character by character.
+
+    syscalls.py COMMAND... [-- unittest arguments]"""
 
 import errno
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import unittest
 
-EXECUTABLE = None
+COMMAND = None
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "generate.py")
 
 
 def traced_calls(input_path, directory):
-    """Runs base2 under strace; returns its write() calls to standard output
-    and its read() calls from standard input."""
+    """Runs base2 under strace, with every thread of node's; returns its
+    write() calls to standard output and its read() calls from standard
+    input."""
     log = os.path.join(directory, "strace.log")
     environment = dict(os.environ)
     # LeakSanitizer cannot run under a tracer.
     environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     with open(input_path, "rb") as source:
-        subprocess.run(["strace", "-e", "trace=read,write", "-e", "signal=none", "-o", log,
-                        EXECUTABLE], stdin=source, stdout=subprocess.DEVNULL, env=environment,
+        subprocess.run(["strace", "-f", "-e", "trace=read,write", "-e", "signal=none", "-o", log]
+                       + COMMAND, stdin=source, stdout=subprocess.DEVNULL, env=environment,
                        check=True, timeout=60)
     with open(log) as lines:
-        calls = lines.read().splitlines()
+        calls = [re.sub(r"^\d+ +", "", line) for line in lines.read().splitlines()]
     return ([c for c in calls if c.startswith("write(1,")],
             [c for c in calls if c.startswith("read(0,")])
 
@@ -78,7 +83,10 @@ def tracing_refused():
 
 
 if __name__ == "__main__":
-    EXECUTABLE = sys.argv.pop(1)
+    arguments = sys.argv[1:]
+    split = arguments.index("--") if "--" in arguments else len(arguments)
+    COMMAND = arguments[:split]
+    sys.argv[1:] = arguments[split + 1:]
     refused = tracing_refused()
     if refused:
         print(f"skipped: strace cannot trace here ({refused})")
