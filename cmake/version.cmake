@@ -12,6 +12,10 @@
 #   BASE2_DATE             the entry's date, YYYY-MM-DD, for the manual page
 #   BASE2_TIMESTAMP        the entry's moment in seconds since 1970, for
 #                          SOURCE_DATE_EPOCH
+#   BASE2_SOURCES          in a git checkout, the digest of the commit's
+#                          files but the changelog and the record of it,
+#                          which a release commit records in
+#                          packaging/release-sources
 #
 # So every commit builds under a name of its own that sorts after the
 # release before it and before the next one. Run as a script
@@ -165,11 +169,16 @@ set(BASE2_DATE ${base2_year}-${base2_month}-${base2_day})
 # - a git archive tree names its commit (packaging/commit, which git's
 #   export-subst fills), having no history to place it by;
 # - a git checkout whose top is this folder: the release commit of the
-#   entry is the one that wrote its first line; every other commit is named
-#   by how far it is from it and by its own hash, so that no two sets of
-#   bytes share a name. A shallow clone whose history does not reach back
-#   past that commit is named by its commit alone, and uncommitted changes
-#   to tracked files add ".dirty".
+#   entry is the one that wrote its first line over the files it recorded
+#   (packaging/release-sources), so that a commit writing the same line
+#   over other files, a cherry-pick of it or a revert of its revert, is no
+#   release; every other commit is named by how far it is from it and by
+#   its own hash, so that no two sets of bytes share a name. A shallow
+#   clone whose history does not reach back past that commit is named by
+#   its commit alone, and uncommitted changes to tracked files add
+#   ".dirty", those git is told to overlook (assume-unchanged,
+#   skip-worktree) too. A packaging/archived-version that git does not
+#   track says nothing of the commit.
 set(BASE2_VERSION ${BASE2_ENTRY_VERSION})
 if(BASE2_DISTRIBUTION STREQUAL "UNRELEASED")
     string(APPEND BASE2_VERSION "~dev")
@@ -180,7 +189,22 @@ if(EXISTS ${base2_commit_file})
     file(STRINGS ${base2_commit_file} base2_archived_commit LIMIT_COUNT 1)
 endif()
 set(BASE2_CONFIGURE_DEPENDS ${base2_changelog})
+set(base2_release_sources ${base2_source}/packaging/release-sources)
+set(base2_use_archived_version FALSE)
 if(EXISTS ${base2_archived_version})
+    set(base2_use_archived_version TRUE)
+    find_program(GIT_EXECUTABLE git)
+    if(EXISTS ${base2_source}/.git AND GIT_EXECUTABLE)
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse -q --verify HEAD
+            WORKING_DIRECTORY ${base2_source} OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE base2_no_head)
+        execute_process(COMMAND ${GIT_EXECUTABLE} ls-files --error-unmatch -- packaging/archived-version
+            WORKING_DIRECTORY ${base2_source} OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE base2_untracked)
+        if(base2_no_head EQUAL 0 AND NOT base2_untracked EQUAL 0)
+            set(base2_use_archived_version FALSE)
+        endif()
+    endif()
+endif()
+if(base2_use_archived_version)
     file(STRINGS ${base2_archived_version} BASE2_VERSION LIMIT_COUNT 1)
     string(REPLACE "." "\\." base2_entry_pattern ${BASE2_ENTRY_VERSION})
     if(NOT BASE2_VERSION MATCHES "^${base2_entry_pattern}([~+].*)?$")
@@ -231,10 +255,23 @@ elseif(EXISTS ${base2_source}/.git)
             set(base2_placed FALSE)
         endif()
     endif()
+    # The commit's files as git holds them, but the changelog and the record.
+    execute_process(COMMAND ${GIT_EXECUTABLE} ls-tree -r --full-tree HEAD
+        WORKING_DIRECTORY ${base2_source}
+        OUTPUT_VARIABLE base2_files
+        COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "[^\n]*\tpackaging/(changelog|release-sources)\n" "" base2_files
+        "${base2_files}")
+    string(SHA256 BASE2_SOURCES "${base2_files}")
+    set(base2_recorded "")
+    if(EXISTS ${base2_release_sources})
+        file(STRINGS ${base2_release_sources} base2_recorded LIMIT_COUNT 1)
+    endif()
     string(SUBSTRING ${base2_head} 0 12 base2_short_head)
     if(NOT base2_placed)
         string(APPEND BASE2_VERSION "+g${base2_short_head}")
-    elseif(BASE2_DISTRIBUTION STREQUAL "UNRELEASED" OR NOT base2_entry_commit STREQUAL base2_head)
+    elseif(BASE2_DISTRIBUTION STREQUAL "UNRELEASED" OR NOT base2_entry_commit STREQUAL base2_head
+            OR NOT base2_recorded STREQUAL BASE2_SOURCES)
         set(base2_distance 0)
         if(base2_entry_commit)
             base2_git(base2_distance rev-list --count ${base2_entry_commit}..HEAD)
@@ -242,6 +279,20 @@ elseif(EXISTS ${base2_source}/.git)
         string(APPEND BASE2_VERSION "+${base2_distance}.g${base2_short_head}")
     endif()
     base2_git(base2_changed status --porcelain --untracked-files=no)
+    # Files git is told to overlook are changed where their bytes differ.
+    base2_git(base2_flagged -c core.quotePath=false ls-files -v)
+    string(REGEX MATCHALL "(^|\n)([a-z]|S) [^\n]+" base2_flagged "${base2_flagged}")
+    foreach(entry IN LISTS base2_flagged)
+        string(REGEX REPLACE "^\n?. " "" file "${entry}")
+        base2_git(base2_staged rev-parse ":${file}")
+        set(base2_now "")
+        if(EXISTS ${base2_source}/${file})
+            base2_git(base2_now hash-object -- ${file})
+        endif()
+        if(NOT base2_now STREQUAL base2_staged)
+            set(base2_changed TRUE)
+        endif()
+    endforeach()
     if(base2_changed)
         if(NOT BASE2_VERSION MATCHES "[+]")
             string(APPEND BASE2_VERSION "+0.g${base2_short_head}")
@@ -269,7 +320,7 @@ else()
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    foreach(name IN ITEMS VERSION NUMERIC_VERSION DISTRIBUTION DATE TIMESTAMP)
+    foreach(name IN ITEMS VERSION NUMERIC_VERSION DISTRIBUTION DATE TIMESTAMP SOURCES)
         execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${name}=${BASE2_${name}}")
     endforeach()
 endif()

@@ -56,7 +56,8 @@ BLOCKS = [
     ("doc/development.md", "dch --preserve --changelog packaging/changelog --newversion \"$V\"",
      "run: verify.checklist, in a clone"),
     ("doc/development.md", "git log --oneline", "run: verify.checklist, in a clone"),
-    ("doc/development.md", "git commit -m \"Release $V\"", "run: verify.checklist, in a clone"),
+    ("doc/development.md", "cmake -P cmake/version.cmake | sed", "run: verify.checklist, in a "
+     "clone"),
     ("doc/development.md", "git clone . \"../base2-$V\"", "run: verify.checklist, with "
      "verify.release for the whole of CI"),
     ("doc/development.md", "(cd \"../base2-$V\" && cp -r", "run: verify.checklist, in a clone"),

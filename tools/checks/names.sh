@@ -47,7 +47,7 @@ check_names() {
     git clone --quiet . "$full"
     released=$(next_version "$numeric_version")
     add_entry "$full" "$released" unstable
-    commit_in "$full" -m "Release $released" -- packaging/changelog
+    commit_release "$full" "$released"
     local release_head
     release_head=$(short_head "$full")
     expect_name "$full" "$released" "the release commit"
@@ -80,6 +80,39 @@ check_names() {
     expect_name "$full" "$released+0.g$release_head.dirty" "a changed release commit"
     git -C "$full" checkout --quiet -- README.md
     git -C "$full" checkout --quiet -
+
+    # Only the release's own files make the release: its entry written over
+    # other files is not it, nor are edits that git is told to overlook, nor
+    # a source archive's name that the checkout does not track.
+    local other=$names/other
+    git clone --quiet "$full" "$other"
+    git -C "$other" checkout --quiet -b picked "$release_head~1"
+    echo "# other bytes" >> "$other/README.md"
+    commit_in "$other" -a -m "Other bytes"
+    git -C "$other" -c user.name=verify -c user.email=verify@base2.invalid cherry-pick "$release_head" \
+        > /dev/null
+    expect_name "$other" "$released+0.g$(short_head "$other")" "the release commit cherry-picked onto other bytes"
+    git -C "$other" checkout --quiet -b reverted "$release_head"
+    echo "# a fix" >> "$other/README.md"
+    commit_in "$other" -a -m "A fix"
+    git -C "$other" -c user.name=verify -c user.email=verify@base2.invalid revert --no-edit \
+        "$release_head" > /dev/null
+    git -C "$other" -c user.name=verify -c user.email=verify@base2.invalid revert --no-edit HEAD \
+        > /dev/null
+    expect_name "$other" "$released+0.g$(short_head "$other")" "a revert of the release's revert, after a fix"
+    git -C "$other" checkout --quiet "$release_head"
+    local overlooked
+    for overlooked in assume-unchanged skip-worktree; do
+        git -C "$other" update-index "--$overlooked" README.md
+        echo "# changed" >> "$other/README.md"
+        expect_name "$other" "$released+0.g$release_head.dirty" "the release commit, README.md changed under $overlooked"
+        git -C "$other" update-index "--no-$overlooked" README.md
+        git -C "$other" checkout --quiet -- README.md
+    done
+    git -C "$other" checkout --quiet reverted
+    echo "$released" > "$other/packaging/archived-version"
+    expect_name "$other" "$released+0.g$(short_head "$other")" "an untracked packaging/archived-version"
+    expect_refusal "$other" "packaging/archived-version" "an untracked packaging/archived-version"
 
     # A git archive names its commit; so does one of the release commit,
     # which it cannot tell from any other.

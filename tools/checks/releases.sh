@@ -43,6 +43,15 @@ commit_in() {
     git -C "$clone" -c user.name=verify -c user.email=verify@base2.invalid commit --quiet "$@"
 }
 
+# Makes the release commit of VERSION in CLONE, whose changelog names it, as
+# the release checklist does: the digest of the files released, recorded.
+commit_release() {
+    local clone=$1 released=$2
+    cmake -P "$clone/cmake/version.cmake" | sed -n 's/^SOURCES=//p' > "$clone/packaging/release-sources"
+    git -C "$clone" add packaging/release-sources
+    commit_in "$clone" -m "Release $released" -- packaging/changelog packaging/release-sources
+}
+
 check_refusals() {
     step "Release: refused for a changed checkout, a key that cannot sign, a version too large for Windows Installer; a commit after the release named for itself"
     local clone=$releases/refused
@@ -73,7 +82,7 @@ check_refusals() {
     local released
     released=$(next_version "$numeric_version")
     add_entry "$clone" "$released" unstable
-    commit_in "$clone" -m "Release $released" -- packaging/changelog
+    commit_release "$clone" "$released"
     git -C "$clone" tag "v$released" HEAD~1
     expect_refusal "$clone" "v$released names commit" "a tag v$released on another commit"
     git -C "$clone" tag -d "v$released" > /dev/null
