@@ -10,6 +10,23 @@ namespace {
 
 constexpr wchar_t byte_order_mark = L'\xFEFF';
 
+// How long the handler of Ctrl-C waits for the dialogue's read to end, in
+// steps of a millisecond: a read of the rest of a line ends at once.
+constexpr int waits_for_reading = 200;
+
+// The one console, for the handler, and its reads one at a time: the
+// dialogue's, or the handler's.
+console_input* the_console = nullptr;
+CRITICAL_SECTION reading;
+
+class reading_held {
+public:
+    reading_held() { EnterCriticalSection(&reading); }
+    ~reading_held() { LeaveCriticalSection(&reading); }
+    reading_held(const reading_held&) = delete;
+    reading_held& operator=(const reading_held&) = delete;
+};
+
 // Ctrl-C and Ctrl-Break end a console program at once. The console tells
 // a thread of the process's own, through its handlers, while the read they
 // interrupt returns with nothing; both end the process here, the same way,
@@ -24,6 +41,9 @@ constexpr wchar_t byte_order_mark = L'\xFEFF';
 BOOL WINAPI on_console_event(DWORD event)
 {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        if (the_console != nullptr) {
+            the_console->drop_rest_of_line_when_free();
+        }
         end_as_interrupted();
     }
     return FALSE;
@@ -33,6 +53,8 @@ BOOL WINAPI on_console_event(DWORD event)
 
 console_input::console_input(void* console) : console_(console)
 {
+    InitializeCriticalSection(&reading);
+    the_console = this;
     (void)SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
@@ -66,6 +88,24 @@ std::size_t console_input::read_units()
 
 void console_input::drop_rest_of_line()
 {
+    const reading_held held;
+    drop_rest();
+}
+
+void console_input::drop_rest_of_line_when_free()
+{
+    for (int waited = 0; waited < waits_for_reading; ++waited) {
+        if (TryEnterCriticalSection(&reading) != 0) {
+            // Held to the end: the program ends with it.
+            drop_rest();
+            return;
+        }
+        Sleep(1);
+    }
+}
+
+void console_input::drop_rest()
+{
     // Without line input a read may wait for keys not yet typed.
     DWORD mode = 0;
     if (GetConsoleMode(console_, &mode) == 0 || (mode & ENABLE_LINE_INPUT) == 0) {
@@ -80,6 +120,7 @@ void console_input::drop_rest_of_line()
 
 console_input::int_type console_input::underflow()
 {
+    const reading_held held;
     const std::size_t count = read_units();
     if (count == 0) {
         // A stream buffer tells its stream of a failed read as the

@@ -12,7 +12,8 @@
 // bytes after their byte-order mark, which the input decoder reads as it
 // reads any UTF-16; a mark typed first serves as that mark, so it is
 // dropped as one at the start of any input is. Line editing stays the
-// console's. Ctrl-C and Ctrl-Break end the program at once.
+// console's. Ctrl-C and Ctrl-Break end the program at once, reading or
+// answering, and leave nothing of the line being read to the shell either.
 class console_input : public std::streambuf {
 public:
     // The console that standard input is, or nullptr where it is none.
@@ -23,6 +24,14 @@ public:
     // terminal's line is taken whole on Linux. Lines not begun stay unread.
     void drop_rest_of_line();
 
+    // The same, for the handler of Ctrl-C on its own thread, which ends
+    // the program straight after: it waits only a moment for a read of
+    // the dialogue's to end, which a line not begun would not.
+    void drop_rest_of_line_when_free();
+
+    console_input(const console_input&) = delete;
+    console_input& operator=(const console_input&) = delete;
+
 protected:
     int_type underflow() override;
 
@@ -30,6 +39,7 @@ private:
     explicit console_input(void* console);
 
     std::size_t read_units();
+    void drop_rest();
 
     void* console_;
     bool started_ = false;

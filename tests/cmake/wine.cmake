@@ -34,12 +34,17 @@ add_transcript_tests(transcript ${under_wine})
 # Windows alone ends the input at a Ctrl-Z character.
 add_transcript_tests(transcript.windows DIRECTORY transcripts/windows ${under_wine})
 
-# What is typed at the console, read as the characters they are.
+# What is typed at the console, read as the characters they are; the
+# console with its line input off, by a launcher of the test's own.
+add_executable(line_input_off programs/line_input_off.cpp)
+target_link_libraries(line_input_off PRIVATE base2_warnings)
+target_link_options(line_input_off PRIVATE -static)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME windows.console
     COMMAND ${wine} ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/programs/windows_console.py
         ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:base2> -v)
-set_tests_properties(windows.console PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(windows.console PROPERTIES FIXTURES_REQUIRED wine
+    ENVIRONMENT BASE2_LINE_INPUT_OFF=$<TARGET_FILE:line_input_off>)
 
 add_test(NAME windows.runs_alone
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXECUTABLE=$<TARGET_FILE:base2>

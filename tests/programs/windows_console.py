@@ -4,13 +4,23 @@ they are, whatever the console's code page could hold.
 
     windows_console.py WINE BASE2_EXE [unittest arguments]
 
-WINEPREFIX names a prefix made already (the Wine tests' first run)."""
+WINEPREFIX names a prefix made already (the Wine tests' first run);
+BASE2_LINE_INPUT_OFF the launcher that turns the console's line input off
+(tests/programs/line_input_off.cpp).
+
+Wine's console stalls about 10 s on the first key typed when a session
+starts 1 to 4 s after the last process of its prefix ended (it starts its
+desktop process anew), whatever program reads, while base2 waits in
+ReadConsoleW. The suite keeps one wineserver for the whole run (wine.start);
+run by hand without one, `wineserver -w` between sessions avoids it."""
 
 import fcntl
 import os
 import pathlib
 import re
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -96,6 +106,30 @@ class Console(Terminal):
         super().read_to_end()
         return rendered(self.screen)
 
+    def type_long(self, keys):
+        """Types KEYS in pieces, reading what the console has echoed between
+        them: a pty holds only so much either way."""
+        for start in range(0, len(keys), 512):
+            self.type(keys[start:start + 512])
+            while select.select([self.fd], [], [], 0)[0] and self._read_some(time.monotonic() + 1):
+                pass
+
+    def read_until_tail_holds(self, text):
+        """Reads until the end of the screen holds TEXT, as written."""
+        deadline = time.monotonic() + terminal.DEADLINE
+        while text not in self.screen[-8192:]:
+            if not self._read_some(deadline):
+                break
+
+    def read_until_tail_seen(self, expected):
+        """As read_until_seen, looking at the end of the screen alone, which
+        is quick where the screen is long."""
+        deadline = time.monotonic() + terminal.DEADLINE
+        while not rendered(self.screen[-8192:]).endswith(visible(expected)):
+            if not self._read_some(deadline):
+                break
+        return rendered(self.screen[-8192:])
+
 
 # Each case: its steps, each a line typed and what the screen then shows
 # (the line as the console echoes it, and base2's answers), until base2 ends.
@@ -132,12 +166,12 @@ CASES = {
 }
 
 
-def in_prefix(executable):
-    """Copies EXECUTABLE into the prefix, as C:\\users\\base2.exe, and returns
-    that path: Wine's cmd takes no quoted path, and the build's path may
-    hold blanks."""
-    shutil.copy(executable, os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "base2.exe"))
-    return r"C:\users\base2.exe"
+def in_prefix(executable, name="base2.exe"):
+    """Copies EXECUTABLE into the prefix, as C:\\users\\NAME, and returns that
+    path: Wine's cmd takes no quoted path, and the build's path may hold
+    blanks."""
+    shutil.copy(executable, os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", name))
+    return "C:\\users\\" + name
 
 
 class WindowsConsoleTest(unittest.TestCase):
@@ -173,6 +207,19 @@ class WindowsConsoleTest(unittest.TestCase):
                 self.assertEqual(console.read_to_end()[start:], visible(PROMPT + typed.encode()))
                 self.assertEqual(console.exit_status(), INTERRUPTED_STATUS)
 
+    def test_console_without_line_input(self):
+        # Keys reach base2 as they are typed, unechoed, with no line end:
+        # at -1 it ends, with nothing to wait for.
+        launcher = in_prefix(os.environ["BASE2_LINE_INPUT_OFF"], "line_input_off.exe")
+        console = Console([WINE, launcher, in_prefix(EXECUTABLE)])
+        self.addCleanup(console.close)
+        screen = console.read_until_seen(PROMPT)
+        start = len(screen) - len(visible(PROMPT))
+        console.type(b"5 -1 ")
+        expected = PROMPT + answered(5) + QUITTED
+        self.assertEqual(console.read_to_end()[start:], visible(expected))
+        self.assertEqual(console.exit_status(), 0)
+
     def test_console_that_cannot_be_read(self):
         # Standard input is the console's screen: a console, but one that
         # gives no input, so that ReadConsoleW fails.
@@ -204,6 +251,12 @@ class InteractiveCommandPromptTest(unittest.TestCase):
         "minus_one_and_a_command_beyond_one_read": (
             ["-1" + BEYOND_ONE_READ + "\r"], QUITTED, b"0"),
         "ctrl_z_and_a_command_beyond_one_read": (["\x1a" + BEYOND_ONE_READ + "\r"], ENDED, b"0"),
+        "minus_one_and_a_command_beyond_two_reads": (
+            ["-1" + " " * 3000 + "echo LEFT%OS%OVER\r"], QUITTED, b"0"),
+        # A control character as the last of the 1,024 that one read takes
+        # is no line end (the console echoes it as ^A).
+        "control_character_as_the_last_of_a_read": (
+            ["-1" + " " * 1021 + "\x01 echo LEFT%OS%OVER\r"], QUITTED, b"0"),
         "a_pasted_row_longer_than_one_read": (
             ["-1 " + " ".join(str(n) for n in range(100, 400)) + "\r"], QUITTED, b"0"),
         "ctrl_c_after_digits": (["12", "\x03"], PROMPT + b"12", INTERRUPTED),
@@ -231,7 +284,7 @@ class InteractiveCommandPromptTest(unittest.TestCase):
                 for piece in typed[:-1]:
                     console.type(piece.encode())
                     console.read_until_seen(PROMPT + piece.encode())
-                console.type(typed[-1].encode())
+                console.type_long(typed[-1].encode())
                 console.read_until_seen(last_shown + b"\n" + cmd_prompt)
                 console.type(b"rem\recho DONE %ERRORLEVEL%\r")
                 done = b"echo DONE %ERRORLEVEL%\nDONE " + status + b"\n\n" + cmd_prompt
@@ -242,6 +295,34 @@ class InteractiveCommandPromptTest(unittest.TestCase):
                 then = re.escape(visible(cmd_prompt + done))
                 self.assertRegex(screen, shown + rb" *rem\n\n?" + then + rb"\Z")
                 self.assertNotIn(b"LEFTWindows_NTOVER", screen)
+
+    def test_interrupt_while_answering_leaves_nothing_for_cmd(self):
+        # 8,000 numbers and a command on one line: while base2 answers them,
+        # SIGINT to Wine's process of base2.exe, which Wine's console turns
+        # into the Ctrl-C event, 0.5, 1 and 2 s into the answers. A terminal
+        # that shows them slowly keeps base2 answering: the screen is not
+        # read meanwhile, so that base2 is still writing when it comes.
+        line = " ".join(["4095"] * 8000) + " & echo LEFT%OS%OVER\r"
+        for delay in (0.5, 1, 2):
+            with self.subTest(delay=delay):
+                console, cmd_prompt = self.started_from_cmd()
+                console.type_long(line.encode())
+                console.read_until_tail_holds(format(4095, "012b").encode())
+                time.sleep(delay)
+                base2 = subprocess.run(["pgrep", "-f", r"^C:\\users\\base2\.exe"],
+                                       capture_output=True, text=True).stdout.split()
+                self.assertEqual(len(base2), 1, base2)
+                os.kill(int(base2[0]), signal.SIGINT)
+                console.read_until_tail_seen(b"\n" + cmd_prompt)
+                console.type(b"rem\recho DONE %ERRORLEVEL%\r")
+                done = b"echo DONE %ERRORLEVEL%\nDONE " + INTERRUPTED + b"\n\n" + cmd_prompt
+                tail = console.read_until_tail_seen(done)
+                self.exit_cmd(console)
+                self.assertTrue(tail.endswith(visible(done)), tail[-600:])
+                # Interrupted while answering: the words after the numbers,
+                # each a complaint, were never reached; cmd ran none of them.
+                self.assertNotIn(NOT_A_NUMBER.strip(), console.screen)
+                self.assertNotIn(b"LEFTWindows_NTOVER", console.screen)
 
     def test_lines_typed_after_stay_the_shells(self):
         console, cmd_prompt = self.started_from_cmd()
