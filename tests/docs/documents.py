@@ -17,6 +17,9 @@ without a line end, and the shell's prompt after it.
                                           typed and what base2 writes
     documents.py refresh PROGRAM          writes each session anew from what
                                           PROGRAM answers
+    documents.py requote OLD_TEXTS        writes the new text of the dialogue
+                                          where prose quotes the old one, OLD_TEXTS
+                                          being an earlier dialogue_texts.h
 """
 
 import os
@@ -26,6 +29,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "programs"))
+import texts  # noqa: E402
 from texts import PROMPT  # noqa: E402
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent.parent
@@ -224,6 +228,33 @@ def refresh_sessions(program, folder):
     return unwritten
 
 
+# The documents whose prose quotes texts of the dialogue.
+QUOTING = ("README.md", "doc/base2.1.in", "doc/development.md", "packaging/HOW-TO-RUN.txt")
+
+
+def requote(old_header):
+    """Writes, in each document that quotes a text of the dialogue as
+    OLD_HEADER (an earlier dialogue_texts.h) had it, the text that
+    dialogue_texts.h has now (without the line ends around it, as prose
+    quotes it; in the manual page, escaped for troff too). Returns the
+    documents it changed."""
+    old, new = texts.parsed(old_header), texts.parsed(texts.SOURCE.read_text())
+    changes = [(old[name].decode().strip(), new[name].decode().strip())
+               for name in old if name in new and old[name] != new[name]]
+    changed = []
+    for path in QUOTING:
+        document = SOURCE / path
+        text = original = document.read_text()
+        for before, after in changes:
+            text = text.replace(before, after)
+            if path.endswith(".in"):
+                text = text.replace(to_troff(before), to_troff(after))
+        if text != original:
+            document.write_text(text)
+            changed.append(path)
+    return changed
+
+
 def block_under(path, heading, number=1):
     found = [block for block in all_blocks() if block.path == path and block.heading == heading]
     return found[number - 1]
@@ -244,5 +275,8 @@ if __name__ == "__main__":
         for problem in problems:
             print(problem, file=sys.stderr)
         sys.exit(1 if problems else 0)
+    elif len(sys.argv) == 3 and sys.argv[1] == "requote":
+        for path in requote(pathlib.Path(sys.argv[2]).read_text()):
+            print("requoted: " + path)
     else:
         sys.exit(__doc__)

@@ -13,7 +13,7 @@ import sys
 import tempfile
 import unittest
 
-from texts import FAREWELL, PROMPT
+from texts import ECHO, FAREWELL, PROMPT, QUITTED
 
 EXECUTABLE = None
 DEADLINE = 10  # seconds; a correct run ends far sooner
@@ -119,12 +119,13 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
 
     def test_file_size_limit_with_signal_ignored(self):
-        # Whichever write meets the limit, the line names the reason. The
-        # dialogue of -1 is 90 bytes: the prompt and echo line fill 70, the
-        # empty line after them 71, the farewell the rest.
+        # Whichever write meets the limit, the line names the reason: the
+        # limit falls just after the prompt and the echo line of -1, or just
+        # before the farewell's last byte.
+        echo_line = len(PROMPT + ECHO + b"-1\n")
         for what_fails, size, source in [("a prompt", 1000, None),
-                                         ("the empty line after the echo", 70, b"-1\n"),
-                                         ("the farewell", 89, b"-1\n")]:
+                                         ("the empty line after the echo", echo_line, b"-1\n"),
+                                         ("the farewell", len(PROMPT + QUITTED) - 1, b"-1\n")]:
             with self.subTest(what_fails):
                 result = self.run_with_file_size_limit(signal.SIG_IGN, size, source)
                 self.assertEqual(result.returncode, 1)

@@ -5,11 +5,18 @@ import ast
 import pathlib
 import re
 
-_SOURCE = pathlib.Path(__file__).resolve().parent.parent / "model" / "dialogue_texts.h"
-_TEXTS = {
-    name: ast.literal_eval(literal).encode()
-    for name, literal in re.findall(r'#define TEXT_(\w+) ("(?:[^"\\]|\\.)*")', _SOURCE.read_text())
-}
+SOURCE = pathlib.Path(__file__).resolve().parent.parent / "model" / "dialogue_texts.h"
+
+
+def parsed(header):
+    """The texts that HEADER, the text of a dialogue_texts.h, defines, by name."""
+    return {
+        name: ast.literal_eval(literal).encode()
+        for name, literal in re.findall(r'#define TEXT_(\w+) ("(?:[^"\\]|\\.)*")', header)
+    }
+
+
+_TEXTS = parsed(SOURCE.read_text())
 
 PROMPT = _TEXTS["PROMPT"]
 ECHO = _TEXTS["ECHO"]

@@ -129,20 +129,26 @@ TEST(DialogueProperty, RandomInputsGiveTheDialogueTheirWordsCallFor)
 TEST(DialogueCheck, RejectsBrokenDialogues)
 {
     using texts::prompt;
-    const std::string quit = prompt + texts::echo + "-1\n\n" + texts::farewell;
-    const std::string ten =
-        prompt + "\nYou entered: 10\n\nIn base two, that is...\n000000001010\n\n";
+    // What the model must refuse, in the tests' own texts.
+    const auto entered = [](const std::string& number) {
+        return prompt + texts::echo + number + "\n\n";
+    };
+    const auto in_base_two = [](const std::string& digits) {
+        return texts::header + digits + "\n\n";
+    };
+    const std::string quit = entered("-1") + texts::farewell;
+    const std::string ten = entered("10") + in_base_two("000000001010");
     EXPECT_EQ(dialogue_fault(ten + quit), "");
-    EXPECT_EQ(dialogue_fault(prompt + "\nProgram terminated!"), "");
+    EXPECT_EQ(dialogue_fault(prompt + "\n" + texts::farewell), "");
     for (const std::string& broken : {
              std::string(),
              ten,
              ten.substr(0, ten.size() - 1) + quit,
-             prompt + "\nYou entered: 10\n\nIn base two, that is...\n000000001011\n\n" + quit,
-             prompt + "\nYou entered: 010\n\nIn base two, that is...\n000000001010\n\n" + quit,
-             prompt + "\nYou entered: -0\n\nIn base two, that is...\n000000000000\n\n" + quit,
-             prompt + "\nYou entered: 4096\n\nNo negative numbers, please!\n\n" + quit,
-             prompt + "\nYou entered: -2\n\nPlease do not exceed an input of 4095!\n\n" + quit,
+             entered("10") + in_base_two("000000001011") + quit,
+             entered("010") + in_base_two("000000001010") + quit,
+             entered("-0") + in_base_two("000000000000") + quit,
+             entered("4096") + texts::negative + quit,
+             entered("-2") + texts::too_large + quit,
              quit + "\n",
              quit + prompt,
          }) {

@@ -462,7 +462,13 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
     EXPECT_LE(characters_read, 2 * reads_at_most);
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, FailingOutput, testing::Values(0U, 1U, 53U, 60U, 107U, 500U));
+// Output that fails at once, after one byte, right after the first prompt,
+// inside the echo line, at the last byte of the first answer, and several
+// cycles on: measured on the tests' texts, whatever their lengths.
+INSTANTIATE_TEST_SUITE_P(Capacities, FailingOutput,
+                         testing::Values(std::size_t{0}, std::size_t{1}, prompt.size(),
+                                         prompt.size() + 7, (prompt + five).size() - 1,
+                                         std::size_t{500}));
 
 TEST(FailingOutput, FarewellThatCannotBeWrittenIsAFailure)
 {

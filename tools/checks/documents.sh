@@ -55,16 +55,40 @@ check_documents() {
         grep -F -- '--list' | sed 's/ *#.*//')" > "$scratch/list"
     grep -q -F 'verify.documents' "$scratch/list"
 
-    step "doc/development.md: a text of the dialogue changed, refreshed, and the suite passes"
+    step "doc/development.md: texts of the dialogue changed, refreshed, and the suite passes"
     git -C "$copy" checkout --quiet -- .
     git -C "$copy" clean --quiet -d -f -x -e 'build*'
-    local text='Please enter a whole number!' changed='Please type a whole number, then Enter!'
-    sed -i "s/$text/$changed/" "$copy/converter/prompt_loop.cpp" "$copy/tests/model/dialogue_texts.h"
+    # A complaint and the farewell, each changed in the program and in the
+    # tests' copy alone: the recipe writes every other place anew.
+    local text changes=('Please enter a whole number!=Please type a whole number, then Enter!'
+        'Program terminated!=Goodbye from base2!')
+    for text in "${changes[@]}"; do
+        sed -i "s/${text%=*}/${text#*=}/" "$copy/converter/prompt_loop.cpp" \
+            "$copy/tests/model/dialogue_texts.h"
+    done
     run_block "$copy" "$(document_block doc/development.md 'Changing a text of the dialogue')" \
         > "$scratch/refreshed"
-    grep -q -F "$changed" "$copy/tests/transcripts/not_numbers.out"
-    grep -q -F "$changed" "$copy/README.md"
+    for text in "${changes[@]}"; do
+        grep -q -F "${text#*=}" "$copy/tests/transcripts/not_numbers.out"
+        grep -q -F "${text#*=}" "$copy/README.md"
+        if git -C "$copy" grep -n -F "${text%=*}"; then
+            echo "these still quote \"${text%=*}\" after the recipe" >&2
+            exit 1
+        fi
+    done
     echo "refreshed: $(git -C "$copy" diff --name-only | tr '\n' ' ')"
+    # Without a build first the recipe still tests what it refreshed: a
+    # text changed in the program alone fails the unit tests.
+    git -C "$copy" checkout --quiet -- .
+    sed -i "s/Program terminated!/Goodbye from base2!/" "$copy/converter/prompt_loop.cpp"
+    if run_block "$copy" "$(document_block doc/development.md 'Changing a text of the dialogue')" \
+        > "$scratch/stale" 2>&1; then
+        echo "the recipe passed with a text changed in the program alone" >&2
+        exit 1
+    fi
+    grep -E "^[0-9]+% tests passed, [1-9][0-9]* tests failed" "$scratch/stale"
+    echo "a text changed in converter/ alone: the recipe fails"
+    git -C "$copy" checkout --quiet -- .
 
     step "README: checking a download"
     cp -r "$dist" "$scratch/download"
