@@ -1,12 +1,12 @@
 # What the checks of tools/verify share: how a check tells what it does, a
-# scratch folder removed at exit, the version, and where the release is.
+# scratch folder removed at exit with what the check left running, the
+# version, and where the release is.
 
 step() {
     printf '\n== %s\n' "$*"
 }
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 # What cmake/version.cmake names this commit, asked once.
 version_facts=$(cmake -P cmake/version.cmake)
 version_fact() {
@@ -22,6 +22,17 @@ numeric_version=$(version_fact NUMERIC_VERSION)
 releases=${BASE2_VERIFY_DIR:?run the checks by tools/verify or ctest --preset verify}
 dist=${BASE2_DIST:?}
 gnupg_home=$releases/gnupg
+
+# A check ends what it started that would outlive it: the GnuPG agent of a
+# keyring of the checks' own, which gpg starts for itself.
+end_check() {
+    if [[ ${GNUPGHOME:-} == "$releases"/* || ${GNUPGHOME:-} == "$scratch"/* ]] && [ -d "$GNUPGHOME" ]
+    then
+        gpgconf --kill all
+    fi
+    rm -rf "$scratch"
+}
+trap end_check EXIT
 
 # The transcripts that a packaged program must answer exactly.
 packaged_transcripts=(typical_session not_numbers powershell_utf16le utf16le_cr_lf_bytes_inside_characters)
