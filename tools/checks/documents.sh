@@ -71,7 +71,8 @@ check_documents() {
     for text in "${changes[@]}"; do
         grep -q -F "${text#*=}" "$copy/tests/transcripts/not_numbers.out"
         grep -q -F "${text#*=}" "$copy/README.md"
-        if git -C "$copy" grep -n -F "${text%=*}"; then
+        # This file names both, on purpose.
+        if git -C "$copy" grep -n -F "${text%=*}" -- . ':!tools/checks/documents.sh'; then
             echo "these still quote \"${text%=*}\" after the recipe" >&2
             exit 1
         fi
