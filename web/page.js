@@ -1,8 +1,9 @@
 // The page: base2.js run behind a terminal (xterm.js) with a terminal's
-// line discipline (xterm-pty): echo, line editing, Ctrl-D, as a terminal on
-// Linux gives them. What base2 writes to standard output is kept byte for
-// byte, one character a byte, in base2.output, and its exit status in
-// base2.status (null while it runs), for tests and for pages that embed it.
+// line discipline (line_discipline.js), a fresh one for each run, so that
+// nothing typed for one run, or left unread by it, reaches the next. What
+// base2 writes to standard output is kept byte for byte, one character a
+// byte, in base2.output, and its exit status in base2.status (null while it
+// runs), for tests and for pages that embed it.
 // The page keeps its names to itself: it shares the global scope with the
 // scripts it loads.
 (() => {
@@ -11,70 +12,115 @@
     const base2 = { output: "", status: null };
     window.base2 = base2;
 
-    const terminal = new Terminal({ screenReaderMode: true, cursorBlink: true, rows: 24 });
-    const { master, slave } = openpty();
-    terminal.loadAddon(master);
-    terminal.open(document.getElementById("terminal"));
-    // There is no process for Ctrl-C to end here; a selection is still copied.
-    terminal.attachCustomKeyEventHandler(key =>
-        !(key.ctrlKey && !key.altKey && !key.metaKey && key.key === "c" && !terminal.hasSelection()));
-
     const status = document.getElementById("status");
     const again = document.getElementById("again");
 
-    // The next bytes entered, ROOM at most: a line, or what Ctrl-D handed over;
-    // none at the end of input (Ctrl-D on an empty line).
-    function read(room) {
-        return new Promise(resolve => {
-            const take = () => resolve(Uint8Array.from(slave.read(room)));
-            if (slave.readable) {
-                take();
-                return;
-            }
-            const waiting = slave.onReadable(() => {
-                waiting.dispose();
-                take();
-            });
-        });
+    const terminal = new Terminal({ screenReaderMode: true, cursorBlink: true, rows: 24 });
+    terminal.open(document.getElementById("terminal"));
+    // There is no process for Ctrl-C to end here; a selection is still
+    // copied. Tab and Shift+Tab are the browser's: they move the focus on.
+    terminal.attachCustomKeyEventHandler(key =>
+        !(key.ctrlKey && !key.altKey && !key.metaKey && key.key === "c" && !terminal.hasSelection())
+        && !(key.key === "Tab" && !key.ctrlKey && !key.altKey && !key.metaKey));
+
+    let line = null; // the line discipline of the last run
+    let running = false;
+    let errors = ""; // what the run wrote to standard error
+
+    function show(bytes) {
+        terminal.write(bytes);
+    }
+
+    // Bytes as a string of one character a byte, in pieces: a long number's
+    // echo is more than a call's arguments can hold.
+    function asText(bytes) {
+        let text = "";
+        for (let start = 0; start < bytes.length; start += 8192) {
+            text += String.fromCharCode.apply(null, bytes.subarray(start, start + 8192));
+        }
+        return text;
     }
 
     function write(stream, bytes) {
         if (stream === 1) {
-            base2.output += String.fromCharCode(...bytes);
+            base2.output += asText(bytes);
+        } else {
+            errors += asText(bytes);
         }
-        slave.write(Array.from(bytes));
+        line.write(bytes);
     }
 
-    function ended(code) {
-        base2.status = code;
-        status.textContent = `base2 ended with exit status ${code}.`;
+    // What C's standard error says, the out-of-memory line among it, a line a call.
+    function printErr(text) {
+        errors += text + "\n";
+        line.write(new TextEncoder().encode(text + "\n"));
+    }
+
+    function finished(said) {
+        running = false;
+        line.close();
+        const told = errors.trim().split("\n").pop();
+        status.textContent = said + (told ? ` It said: ${told}` : "") +
+            " What is typed now goes nowhere: Run base2 again starts a new run.";
         again.hidden = false;
         again.focus();
     }
 
-    // Each run is a fresh instance of base2.js, which index.html has loaded.
+    function ended(code) {
+        base2.status = code;
+        finished(`base2 ended with exit status ${code}.`);
+    }
+
+    function failed(error) {
+        if (running) {
+            finished(`base2 stopped: ${error && error.message || error}.`);
+        }
+    }
+
+    terminal.onData(data => {
+        if (running) {
+            line.type(data);
+        }
+    });
+
+    // Each run is a fresh instance of base2.js, which index.html has loaded,
+    // with a fresh line discipline.
     function run() {
         base2.output = "";
         base2.status = null;
+        errors = "";
         status.textContent = "";
         again.hidden = true;
-        base2Program({ base2Page: { read, write }, onExit: ended, print() {}, printErr() {} });
+        line = lineDiscipline(show);
+        running = true;
+        const read = room => line.read(room);
+        base2Program({ base2Page: { read, write }, onExit: ended, print() {}, printErr })
+            .catch(failed);
         terminal.focus();
     }
 
     // base2 ends by exit(), which Emscripten tells by throwing ExitStatus out
     // of the read that was waiting: that is the end of a run, not an error.
+    // Any other error ends the run, and says so.
     window.addEventListener("unhandledrejection", event => {
-        if (event.reason && event.reason.name === "ExitStatus") {
-            event.preventDefault();
+        event.preventDefault();
+        if (!(event.reason && event.reason.name === "ExitStatus")) {
+            failed(event.reason);
         }
     });
 
     again.addEventListener("click", () => {
         // The farewell has no line end: the next run starts on a line of its own.
-        slave.write("\n");
+        terminal.write("\r\n");
         run();
     });
 
-    run();
+    if (typeof WebAssembly !== "object") {
+        status.textContent = "base2 cannot run in this browser: it needs WebAssembly, " +
+            "which is turned off or missing here.";
+    } else if (typeof base2Program !== "function") {
+        status.textContent = "base2 cannot run: base2.js did not load.";
+    } else {
+        run();
+    }
 })();

@@ -2,9 +2,14 @@
 // from its folder and from a static server on 127.0.0.1, the README's
 // session typed as keys must leave in base2.output the very bytes base2
 // writes for that input, and base2.status 0; Backspace, a pasted block of
-// lines, Ctrl-D and a second run after the farewell likewise. The page may
-// ask for nothing outside its folder. A screenshot of the page after the
-// README's session is left in ARTEFACTS.
+// lines, Ctrl-D and a second run after the farewell likewise. Pastes that
+// hold Ctrl-D, lines of 130,000 characters and numbers of 140,000 digits
+// give what base2 writes for the bytes a terminal hands over; nothing
+// typed into one run, before or after its end, reaches the next; Tab and
+// Shift+Tab leave the terminal and type nothing; without WebAssembly or
+// JavaScript the page says why it cannot run. The page may ask for
+// nothing outside its folder. A screenshot of the page after the README's
+// session is left in ARTEFACTS.
 //
 //     node page_test.js PAGE_FOLDER CHROMIUM ARTEFACTS
 //
@@ -47,16 +52,42 @@ function serve() {
     return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-async function opened(browser, url) {
+async function opened(browser, url, prepare) {
     const page = await browser.newPage();
+    if (prepare) {
+        await prepare(page);
+    }
     const requests = [];
     page.on("request", request => requests.push(request.url()));
     const problems = [];
     page.on("pageerror", error => problems.push(error.message));
     await page.goto(url);
-    await page.waitForFunction(() => window.base2 && window.base2.output.length > 0, null,
-        { timeout: deadline });
+    if (!prepare) {
+        await started(page);
+    }
     return { page, requests, problems };
+}
+
+// Until a run has written its prompt.
+async function started(page) {
+    await page.waitForFunction(() => window.base2 && window.base2.status === null &&
+        window.base2.output.length > 0, null, { timeout: deadline });
+}
+
+// Pastes TEXT into the terminal, as a browser hands a paste over.
+async function pasted(page, text) {
+    await page.evaluate(text => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        document.querySelector(".xterm-helper-textarea")
+            .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+    }, text);
+}
+
+// Starts the next run by the button, and waits for its prompt.
+async function ranAgain(page) {
+    await page.locator("#again").click();
+    await started(page);
 }
 
 async function ended(page) {
@@ -90,8 +121,8 @@ async function main() {
     const folderUrl = pathToFileURL(folder + path.sep).href;
     const served = `http://127.0.0.1:${server.address().port}/`;
     const failures = [];
-    async function check(name, base, steps) {
-        const { page, requests, problems } = await opened(browser, base + "index.html");
+    async function check(name, base, steps, prepare) {
+        const { page, requests, problems } = await opened(browser, base + "index.html", prepare);
         try {
             await steps(page);
             const outside = requests.filter(url => !url.startsWith(base) && !url.startsWith("data:"));
@@ -125,14 +156,70 @@ async function main() {
         await endsAsFor(page, "13\n-1\n");
     });
     await check("a pasted block of lines, as if typed", folderUrl, async page => {
-        await page.evaluate(text => {
-            const data = new DataTransfer();
-            data.setData("text/plain", text);
-            document.querySelector(".xterm-helper-textarea")
-                .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
-        }, "5\n4095\n-1\n");
+        await pasted(page, "5\n4095\n-1\n");
         await endsAsFor(page, "5\n4095\n-1\n");
     });
+    // Each paste, and the bytes a Linux terminal hands over for it: Ctrl-D
+    // hands over what the line holds, and on an empty line ends the input.
+    const pastes = [
+        ["a Ctrl-D after a line", "5\n\x04", "5\n"],
+        ["two Ctrl-Ds after digits", "12\x04\x04", "12"],
+        ["a line of 130,000 characters", "7".repeat(130000) + "\n-1\n", "7".repeat(130000) + "\n-1\n"],
+        ["a number of 140,000 digits, Ctrl-D halfway", "7".repeat(70000) + "\x04" + "7".repeat(70000) +
+            "\n-1\n", "7".repeat(140000) + "\n-1\n"],
+    ];
+    for (const [name, paste, handed] of pastes) {
+        await check(`pasted: ${name}`, folderUrl, async page => {
+            await pasted(page, paste);
+            await endsAsFor(page, handed);
+        });
+    }
+    await check("a Ctrl-D pasted, then a line: the line is for no run", folderUrl, async page => {
+        await pasted(page, "5\n\x04");
+        await endsAsFor(page, "5\n");
+        await page.locator(".xterm").click();
+        await pasted(page, "6\n");
+        await typed(page, "7\n");
+        await ranAgain(page);
+        await typed(page, "-1\n");
+        await endsAsFor(page, "-1\n");
+    });
+    await check("runs kept apart: what one run left unread, or took after it ended", folderUrl,
+        async page => {
+            await pasted(page, "5\n-1\n" + "4095\n".repeat(900));
+            await endsAsFor(page, "5\n-1\n");
+            await ranAgain(page);
+            await typed(page, "9\n-1\n");
+            await endsAsFor(page, "9\n-1\n");
+            await ranAgain(page);
+            await pasted(page, "-1\n12");
+            await endsAsFor(page, "-1\n");
+            await ranAgain(page);
+            await typed(page, "3\n-1\n");
+            await endsAsFor(page, "3\n-1\n");
+            assert.match(await page.locator("#status").textContent(), /typed now goes nowhere/);
+        });
+    await check("Tab and Shift+Tab leave the terminal and type nothing", folderUrl, async page => {
+        const inTerminal = () => page.evaluate(() =>
+            document.activeElement === document.querySelector(".xterm-helper-textarea"));
+        await page.locator(".xterm").click();
+        await page.keyboard.type("1");
+        for (const key of ["Tab", "Shift+Tab"]) {
+            await page.locator(".xterm").click();
+            await page.keyboard.press(key);
+            assert.strictEqual(await inTerminal(), false, `${key} left the focus in the terminal`);
+        }
+        await page.locator(".xterm").click();
+        await typed(page, "0\n-1\n");
+        await endsAsFor(page, "10\n-1\n");
+    });
+    await check("without WebAssembly the page says why base2 cannot run", folderUrl, async page => {
+        await page.waitForFunction(() => document.getElementById("status").textContent !== "", null,
+            { timeout: deadline });
+        assert.match(await page.locator("#status").textContent(), /cannot run in this browser.*WebAssembly/);
+    }, page => page.addInitScript(() => {
+        delete window.WebAssembly;
+    }));
     await check("Ctrl-D on an empty line ends the input", folderUrl, async page => {
         await typed(page, "7\n");
         await page.keyboard.press("Control+d");
@@ -148,6 +235,19 @@ async function main() {
         await typed(page, "9\n-1\n");
         await endsAsFor(page, "9\n-1\n");
     });
+
+    const withoutScript = await browser.newContext({ javaScriptEnabled: false });
+    try {
+        const page = await withoutScript.newPage();
+        await page.goto(folderUrl + "index.html");
+        assert.match(await page.locator("body").innerText(), /runs base2 with JavaScript, which is turned off/);
+        console.log("ok: without JavaScript the page says it needs it");
+    } catch (error) {
+        failures.push("without JavaScript");
+        console.log(`FAILED: without JavaScript\n${error.message}`);
+    } finally {
+        await withoutScript.close();
+    }
 
     server.close();
     await browser.close();
