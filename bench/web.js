@@ -14,7 +14,7 @@ const { chromium } = require("playwright-core");
 const folder = path.resolve(__dirname, "..", "build-web");
 const browserPath = process.argv[2] || "/usr/bin/chromium-headless-shell";
 const rounds = Number(process.argv[3] || 21);
-const terminal = ["xterm.js", "xterm.css"];
+const terminal = ["xterm.js", "xterm.css", "addon-fit.js"];
 const page = ["index.html", "page.js", "line_discipline.js", "page.css", "base2.js", ...terminal];
 
 function median(values) {

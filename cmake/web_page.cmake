@@ -1,6 +1,6 @@
 # The web page: base2.js, compiled by Emscripten, behind a terminal taken
-# from npm at the version web/package-lock.json pins (xterm.js), with the
-# page's own line discipline, all in the build folder, so that the page
+# from npm at the versions web/package-lock.json pins (xterm.js and its fit
+# add-on, which sizes it to its box), with the page's own line discipline, all in the build folder, so that the page
 # opens from it, from a folder the .zip unpacks into or from any static
 # host, and asks nothing of any other. base2-VERSION-web.zip is CPack's.
 find_program(NPM npm REQUIRED)
@@ -11,7 +11,8 @@ file(MAKE_DIRECTORY ${npm_folder})
 # What the page takes of the packages, each as npm ci leaves it.
 set(taken
     ${modules}/@xterm/xterm/lib/xterm.js ${modules}/@xterm/xterm/css/xterm.css
-    ${modules}/@xterm/xterm/LICENSE)
+    ${modules}/@xterm/xterm/LICENSE ${modules}/@xterm/addon-fit/lib/addon-fit.js
+    ${modules}/@xterm/addon-fit/LICENSE)
 add_custom_command(OUTPUT ${modules}/.package-lock.json ${taken}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json ${web_source}/package-lock.json
         ${npm_folder}
@@ -34,6 +35,7 @@ foreach(name IN ITEMS index.html page.js line_discipline.js page.css)
 endforeach()
 page_file(${modules}/@xterm/xterm/lib/xterm.js xterm.js)
 page_file(${modules}/@xterm/xterm/css/xterm.css xterm.css)
+page_file(${modules}/@xterm/addon-fit/lib/addon-fit.js addon-fit.js)
 page_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 
 # The terms of what the page carries besides base2's own code: the
@@ -44,7 +46,7 @@ set(emscripten_terms /usr/share/doc/emscripten/copyright)
 set(notices ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 add_custom_command(OUTPUT ${notices}
     COMMAND ${CMAKE_COMMAND} -DNOTICES=${notices} -DOPENING=${web_source}/notices-opening.txt
-        "-DPARTS=xterm.js (@xterm/xterm, xterm.js, xterm.css)=${modules}/@xterm/xterm/LICENSE;Emscripten's runtime and libraries, compiled into base2.js=${emscripten_terms}"
+        "-DPARTS=xterm.js (@xterm/xterm, xterm.js, xterm.css)=${modules}/@xterm/xterm/LICENSE;its fit add-on (@xterm/addon-fit, addon-fit.js)=${modules}/@xterm/addon-fit/LICENSE;Emscripten's runtime and libraries, compiled into base2.js=${emscripten_terms}"
         -P ${PROJECT_SOURCE_DIR}/cmake/notices.cmake
     DEPENDS ${modules}/.package-lock.json ${PROJECT_SOURCE_DIR}/cmake/notices.cmake
         ${web_source}/notices-opening.txt

@@ -14,9 +14,32 @@
 
     const status = document.getElementById("status");
     const again = document.getElementById("again");
+    const box = document.getElementById("terminal");
 
-    const terminal = new Terminal({ screenReaderMode: true, cursorBlink: true, rows: 24 });
-    terminal.open(document.getElementById("terminal"));
+    // The terminal's colours follow the page's scheme; its cursor blinks
+    // only where motion is welcome.
+    const light = window.matchMedia("(prefers-color-scheme: light)");
+    const still = window.matchMedia("(prefers-reduced-motion: reduce)");
+    const themes = {
+        dark: { background: "#000000", foreground: "#eeeeee", cursor: "#eeeeee" },
+        light: { background: "#ffffff", foreground: "#111111", cursor: "#111111",
+            selectionBackground: "#b5d5ff" },
+    };
+    const terminal = new Terminal({ screenReaderMode: true, cursorBlink: !still.matches,
+        theme: light.matches ? themes.light : themes.dark });
+    light.addEventListener("change", () => {
+        terminal.options.theme = light.matches ? themes.light : themes.dark;
+    });
+    still.addEventListener("change", () => {
+        terminal.options.cursorBlink = !still.matches;
+    });
+    // Its columns and rows are those its box holds, on load, on resize and
+    // on rotation: the long prompt wraps as a terminal wraps it.
+    const fit = new FitAddon.FitAddon();
+    terminal.loadAddon(fit);
+    terminal.open(box);
+    fit.fit();
+    new ResizeObserver(() => fit.fit()).observe(box);
     // There is no process for Ctrl-C to end here; a selection is still
     // copied. Tab and Shift+Tab are the browser's: they move the focus on.
     terminal.attachCustomKeyEventHandler(key =>
@@ -107,6 +130,29 @@
         if (!(event.reason && event.reason.name === "ExitStatus")) {
             failed(event.reason);
         }
+    });
+
+    // The dialogue as text, to take away: what base2.output holds.
+    function dialogue() {
+        const bytes = Uint8Array.from(base2.output, character => character.charCodeAt(0));
+        return new TextDecoder().decode(bytes);
+    }
+
+    document.getElementById("copy").addEventListener("click", async () => {
+        try {
+            await navigator.clipboard.writeText(dialogue());
+            status.textContent = "The dialogue is copied.";
+        } catch (error) {
+            status.textContent = `The dialogue could not be copied: ${error.message}`;
+        }
+    });
+
+    document.getElementById("save").addEventListener("click", () => {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([dialogue()], { type: "text/plain" }));
+        link.download = "base2-dialogue.txt";
+        link.click();
+        URL.revokeObjectURL(link.href);
     });
 
     again.addEventListener("click", () => {

@@ -83,7 +83,7 @@ BLOCKS = [
 
 # Files the documents name that a build or a release makes, not the tree
 # (until a release commit records its sources).
-MADE = {"base2.js", "xterm.js", "xterm.css", "packaging/archived-version",
+MADE = {"base2.js", "xterm.js", "xterm.css", "addon-fit.js", "packaging/archived-version",
         "packaging/release-sources"}
 DOCUMENTS = ["README.md", "doc/development.md", "packaging/HOW-TO-RUN.txt"]
 SOURCE_SUFFIXES = (".cmake", ".py", ".sh", ".cpp", ".hpp", ".h", ".js", ".json", ".css", ".in")

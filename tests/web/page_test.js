@@ -52,8 +52,9 @@ function serve() {
     return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-async function opened(browser, url, prepare) {
-    const page = await browser.newPage();
+async function opened(browser, url, prepare, options) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
     if (prepare) {
         await prepare(page);
     }
@@ -61,6 +62,14 @@ async function opened(browser, url, prepare) {
     page.on("request", request => requests.push(request.url()));
     const problems = [];
     page.on("pageerror", error => problems.push(error.message));
+    page.on("console", message => {
+        if (message.type() === "error") {
+            problems.push(message.text());
+        }
+    });
+    // What the page's Content-Security-Policy refused, which must be nothing.
+    await page.addInitScript(() => document.addEventListener("securitypolicyviolation", event =>
+        console.error(`refused by the page's policy: ${event.violatedDirective} ${event.blockedURI}`)));
     await page.goto(url);
     if (!prepare) {
         await started(page);
@@ -121,8 +130,10 @@ async function main() {
     const folderUrl = pathToFileURL(folder + path.sep).href;
     const served = `http://127.0.0.1:${server.address().port}/`;
     const failures = [];
-    async function check(name, base, steps, prepare) {
-        const { page, requests, problems } = await opened(browser, base + "index.html", prepare);
+    fs.mkdirSync(artefacts, { recursive: true });
+    async function check(name, base, steps, prepare, options) {
+        const { page, requests, problems } = await opened(browser, base + "index.html", prepare,
+            options);
         try {
             await steps(page);
             const outside = requests.filter(url => !url.startsWith(base) && !url.startsWith("data:"));
@@ -133,7 +144,7 @@ async function main() {
             failures.push(name);
             console.log(`FAILED: ${name}\n${error.message}\nerrors on the page: ${problems}`);
         } finally {
-            await page.close();
+            await page.context().close();
         }
     }
 
@@ -213,6 +224,56 @@ async function main() {
         await typed(page, "0\n-1\n");
         await endsAsFor(page, "10\n-1\n");
     });
+    // A phone's screen, and the narrowest a page must reflow to (WCAG's 320
+    // CSS px): the terminal fits its box, nothing scrolls sideways, and the
+    // answer to 10 is in view.
+    const screens = [
+        ["a phone's screen, 390x844, touch", { viewport: { width: 390, height: 844 },
+            isMobile: true, hasTouch: true, deviceScaleFactor: 3 }, "phone.png"],
+        ["a screen 320 px wide", { viewport: { width: 320, height: 568 } }, null],
+    ];
+    for (const [name, options, screenshot] of screens) {
+        await check(`fits ${name}`, folderUrl, async page => {
+            await page.locator(".xterm").click();
+            await typed(page, "10\n");
+            await page.waitForFunction(() => window.base2.output.includes("000000001010"), null,
+                { timeout: deadline });
+            const sideways = await page.evaluate(() =>
+                document.documentElement.scrollWidth - document.documentElement.clientWidth);
+            assert.strictEqual(sideways, 0, "the page scrolls sideways");
+            const answer = page.locator(".xterm-rows > div", { hasText: "000000001010" });
+            const box = await answer.boundingBox();
+            assert.ok(box && box.x >= 0 && box.y >= 0 && box.x + box.width <= options.viewport.width &&
+                box.y + box.height <= options.viewport.height, "the answer to 10 is out of view");
+            const status = await page.locator("#status").boundingBox();
+            const terminal = await page.locator("#terminal").boundingBox();
+            assert.ok(status.y >= terminal.y + terminal.height, "the terminal covers the status line");
+            if (screenshot) {
+                await page.screenshot({ path: path.join(artefacts, screenshot) });
+            }
+            await typed(page, "-1\n");
+            await endsAsFor(page, "10\n-1\n");
+        }, null, options);
+    }
+    await check("a resize mid-run", folderUrl, async page => {
+        await typed(page, "5\n");
+        await page.setViewportSize({ width: 360, height: 640 });
+        await typed(page, "4095\n");
+        await page.setViewportSize({ width: 1280, height: 800 });
+        await typed(page, "-1\n");
+        await endsAsFor(page, "5\n4095\n-1\n");
+    });
+    await check("the dialogue copied, and saved as a text file", served, async page => {
+        await typed(page, "7\n-1\n");
+        const { output } = await ended(page);
+        const text = Buffer.from(output, "latin1").toString("utf8");
+        await page.locator("#copy").click();
+        assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), text);
+        const [download] = await Promise.all([page.waitForEvent("download"),
+            page.locator("#save").click()]);
+        assert.strictEqual(download.suggestedFilename(), "base2-dialogue.txt");
+        assert.strictEqual(fs.readFileSync(await download.path(), "utf8"), text);
+    }, null, { permissions: ["clipboard-read", "clipboard-write"] });
     await check("without WebAssembly the page says why base2 cannot run", folderUrl, async page => {
         await page.waitForFunction(() => document.getElementById("status").textContent !== "", null,
             { timeout: deadline });
