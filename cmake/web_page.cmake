@@ -30,7 +30,8 @@ function(page_file source name)
         VERBATIM)
     set(page_files ${page_files} ${PROJECT_BINARY_DIR}/${name} PARENT_SCOPE)
 endfunction()
-foreach(name IN ITEMS index.html page.js line_discipline.js page.css)
+foreach(name IN ITEMS index.html page.js line_discipline.js page.css manifest.webmanifest
+        icon-192.png icon-512.png)
     page_file(${web_source}/${name} ${name})
 endforeach()
 page_file(${modules}/@xterm/xterm/lib/xterm.js xterm.js)
@@ -52,6 +53,18 @@ add_custom_command(OUTPUT ${notices}
         ${web_source}/notices-opening.txt
     VERBATIM)
 list(APPEND page_files ${notices})
+
+# The service worker keeps every file of the page, base2.js among them,
+# under the version's name.
+set(kept "\"./\"")
+foreach(file IN LISTS page_files)
+    get_filename_component(name ${file} NAME)
+    string(APPEND kept ", \"${name}\"")
+endforeach()
+string(APPEND kept ", \"base2.js\"")
+set(BASE2_PAGE_FILES ${kept})
+configure_file(${web_source}/service_worker.js.in service_worker.js @ONLY)
+list(APPEND page_files ${PROJECT_BINARY_DIR}/service_worker.js)
 add_custom_target(web_page ALL DEPENDS ${page_files})
 
 install(TARGETS base2 RUNTIME DESTINATION .)

@@ -161,6 +161,20 @@
         run();
     });
 
+    // Served over http(s), the page installs as an app and keeps its files
+    // for when the network is gone; opened from a folder it needs neither.
+    if (location.protocol === "http:" || location.protocol === "https:") {
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.appendChild(manifest);
+        if ("serviceWorker" in navigator) {
+            navigator.serviceWorker.register("service_worker.js").catch(error => {
+                console.warn(`base2 will not be kept for offline use: ${error.message}`);
+            });
+        }
+    }
+
     if (typeof WebAssembly !== "object") {
         status.textContent = "base2 cannot run in this browser: it needs WebAssembly, " +
             "which is turned off or missing here.";

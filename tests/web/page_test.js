@@ -20,6 +20,7 @@ const assert = require("assert");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const http = require("http");
+const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
 const { chromium } = require("playwright-core");
@@ -39,10 +40,13 @@ const readme = JSON.parse(execFileSync("python3",
 
 // Serves the page's folder on 127.0.0.1 alone.
 function serve() {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+        ".png": "image/png", ".webmanifest": "application/manifest+json" };
     const server = http.createServer((request, response) => {
-        const file = path.join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname));
-        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
+        // A folder's address serves its index.html, as static hosts do.
+        const asked = decodeURIComponent(new URL(request.url, "http://x").pathname);
+        const file = path.join(folder, asked.endsWith("/") ? asked + "index.html" : asked);
+        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404).end();
             return;
         }
@@ -274,6 +278,20 @@ async function main() {
         assert.strictEqual(download.suggestedFilename(), "base2-dialogue.txt");
         assert.strictEqual(fs.readFileSync(await download.path(), "utf8"), text);
     }, null, { permissions: ["clipboard-read", "clipboard-write"] });
+    await check("axe-core finds no accessibility violation, in a run and after it", served,
+        async page => {
+            // The checker reads the page's style sheets, which the page itself
+            // never fetches and its policy refuses: this context sets the
+            // policy aside (bypassCSP); the other checks hold the page to it.
+            await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+            const violations = async () => (await page.evaluate(() => axe.run())).violations
+                .map(violation => `${violation.id}: ${violation.nodes.map(node => node.target).join(" ")}`);
+            await typed(page, "10\n");
+            assert.deepStrictEqual(await violations(), []);
+            await typed(page, "-1\n");
+            await ended(page);
+            assert.deepStrictEqual(await violations(), []);
+        }, null, { bypassCSP: true });
     await check("without WebAssembly the page says why base2 cannot run", folderUrl, async page => {
         await page.waitForFunction(() => document.getElementById("status").textContent !== "", null,
             { timeout: deadline });
@@ -296,6 +314,40 @@ async function main() {
         await typed(page, "9\n-1\n");
         await endsAsFor(page, "9\n-1\n");
     });
+
+    // Over 127.0.0.1 the page installs as an app (in a profile of its own:
+    // a private window never does) and keeps its files: with the server
+    // stopped, a reload still answers.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "base2-profile-"));
+    const installed = await chromium.launchPersistentContext(profile, { executablePath: browserPath, args });
+    try {
+        const own = await serve();
+        const page = installed.pages()[0] || await installed.newPage();
+        const problems = [];
+        page.on("pageerror", error => problems.push(error.message));
+        await page.goto(`http://127.0.0.1:${own.address().port}/index.html`);
+        await started(page);
+        // Once the service worker has taken the page over, it has its files.
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+            { timeout: deadline });
+        const session = await installed.newCDPSession(page);
+        const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+        assert.deepStrictEqual(installabilityErrors, [], "installability errors");
+        own.closeAllConnections();
+        await new Promise(resolve => own.close(resolve));
+        await page.reload();
+        await started(page);
+        await typed(page, "10\n-1\n");
+        await endsAsFor(page, "10\n-1\n");
+        assert.deepStrictEqual(problems, [], "errors on the page");
+        console.log("ok: installable over 127.0.0.1, and answers offline once visited");
+    } catch (error) {
+        failures.push("installable and offline");
+        console.log(`FAILED: installable and offline\n${error.message}`);
+    } finally {
+        await installed.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
 
     const withoutScript = await browser.newContext({ javaScriptEnabled: false });
     try {

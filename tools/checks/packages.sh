@@ -255,8 +255,9 @@ check_web_zip() {
     step "Release: the web page's .zip holds the page, its terms, and a base2.js that answers exactly"
     unzip -q "$web_zip" -d "$scratch/web"
     diff <(cd "$scratch/web" && find . -type f -printf '%P\n' | LC_ALL=C sort) \
-        <(printf '%s\n' LICENSE.txt THIRD-PARTY-NOTICES.txt addon-fit.js base2.js index.html \
-            line_discipline.js page.css page.js xterm.css xterm.js)
+        <(printf '%s\n' LICENSE.txt THIRD-PARTY-NOTICES.txt addon-fit.js base2.js icon-192.png \
+            icon-512.png index.html line_discipline.js manifest.webmanifest page.css page.js \
+            service_worker.js xterm.css xterm.js)
     local transcript
     for transcript in "${packaged_transcripts[@]}"; do
         expect_transcript "$transcript" LF node "$scratch/web/base2.js"
