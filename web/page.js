@@ -40,11 +40,18 @@
     terminal.open(box);
     fit.fit();
     new ResizeObserver(() => fit.fit()).observe(box);
-    // There is no process for Ctrl-C to end here; a selection is still
-    // copied. Tab and Shift+Tab are the browser's: they move the focus on.
-    terminal.attachCustomKeyEventHandler(key =>
-        !(key.ctrlKey && !key.altKey && !key.metaKey && key.key === "c" && !terminal.hasSelection())
-        && !(key.key === "Tab" && !key.ctrlKey && !key.altKey && !key.metaKey));
+    // Keys the terminal is not to take. There is no process for Ctrl-C to
+    // end here; a selection is still copied. Tab and Shift+Tab are the
+    // browser's: they move the focus on. A character typed comes as the text
+    // the browser inserts (below), as does what a phone's keyboard sends,
+    // whose keys tell nothing (229).
+    terminal.attachCustomKeyEventHandler(key => {
+        const plain = !key.ctrlKey && !key.altKey && !key.metaKey;
+        const interrupt = key.ctrlKey && !key.altKey && !key.metaKey && key.key === "c" &&
+            !terminal.hasSelection();
+        return !(interrupt || plain && (key.key === "Tab" || key.key.length === 1) ||
+            key.keyCode === 229);
+    });
 
     let line = null; // the line discipline of the last run
     let running = false;
@@ -100,9 +107,36 @@
         }
     }
 
-    terminal.onData(data => {
+    function typed(data) {
         if (running) {
             line.type(data);
+        }
+    }
+
+    // What the terminal makes of its keys: Enter, Backspace, Ctrl-D, a
+    // paste, and the text an input method composed.
+    terminal.onData(typed);
+
+    // Text the browser inserts, from any keyboard, with key events or with
+    // none (dictation, a suggestion tapped), once each and in order. While
+    // an input method composes, the terminal takes the text it commits.
+    const entered = {
+        insertText: event => event.data,
+        insertReplacementText: event => event.data,
+        insertLineBreak: () => "\r",
+        insertParagraph: () => "\r",
+        deleteContentBackward: () => "\x7f",
+    };
+    const input = box.querySelector(".xterm-helper-textarea");
+    input.setAttribute("enterkeyhint", "enter");
+    input.addEventListener("input", event => {
+        if (event.isComposing || !entered[event.inputType]) {
+            return;
+        }
+        const text = entered[event.inputType](event);
+        input.value = "";
+        if (text) {
+            typed(text);
         }
     });
 

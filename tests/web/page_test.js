@@ -259,6 +259,42 @@ async function main() {
             await endsAsFor(page, "10\n-1\n");
         }, null, options);
     }
+    // A phone's keyboard: text committed with no key event (dictation, a
+    // suggestion tapped), and text inserted after keys that tell nothing
+    // (keyCode 229, as Android's keyboards send); Enter as a key. Fifty
+    // numbers each, every one answered once, in order.
+    const numbers = Array.from({ length: 50 }, (_, index) => String((index * 83 + 5) % 4096));
+    const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+    const enter = async cdp => {
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter",
+            windowsVirtualKeyCode: 13, text: "\r" });
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter",
+            windowsVirtualKeyCode: 13 });
+    };
+    const untold = { key: "Unidentified", windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+    const keyboards = [
+        ["text committed with no key event", async (cdp, number) => {
+            await cdp.send("Input.insertText", { text: number });
+        }],
+        ["keyCode 229, then the text inserted", async (cdp, number) => {
+            for (const character of number) {
+                await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...untold });
+                await cdp.send("Input.insertText", { text: character });
+                await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...untold });
+            }
+        }],
+    ];
+    for (const [name, entered] of keyboards) {
+        await check(`a phone's keyboard: ${name}`, folderUrl, async page => {
+            await page.locator(".xterm").tap();
+            const cdp = await page.context().newCDPSession(page);
+            for (const number of [...numbers, "-1"]) {
+                await entered(cdp, number);
+                await enter(cdp);
+            }
+            await endsAsFor(page, [...numbers, "-1"].join("\n") + "\n");
+        }, null, phone);
+    }
     await check("a resize mid-run", folderUrl, async page => {
         await typed(page, "5\n");
         await page.setViewportSize({ width: 360, height: 640 });
