@@ -31,7 +31,7 @@ function(page_file source name)
     set(page_files ${page_files} ${PROJECT_BINARY_DIR}/${name} PARENT_SCOPE)
 endfunction()
 foreach(name IN ITEMS index.html page.js line_discipline.js page.css manifest.webmanifest
-        icon-192.png icon-512.png)
+        icon-192.png icon-512.png robots.txt)
     page_file(${web_source}/${name} ${name})
 endforeach()
 page_file(${modules}/@xterm/xterm/lib/xterm.js xterm.js)

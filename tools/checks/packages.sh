@@ -257,7 +257,7 @@ check_web_zip() {
     diff <(cd "$scratch/web" && find . -type f -printf '%P\n' | LC_ALL=C sort) \
         <(printf '%s\n' LICENSE.txt THIRD-PARTY-NOTICES.txt addon-fit.js base2.js icon-192.png \
             icon-512.png index.html line_discipline.js manifest.webmanifest page.css page.js \
-            service_worker.js xterm.css xterm.js)
+            robots.txt service_worker.js xterm.css xterm.js)
     local transcript
     for transcript in "${packaged_transcripts[@]}"; do
         expect_transcript "$transcript" LF node "$scratch/web/base2.js"
