@@ -23,4 +23,5 @@ add_test(NAME web.page
         ${PROJECT_BINARY_DIR} ${CHROMIUM} ${CMAKE_CURRENT_BINARY_DIR}/web-artefacts)
 set_tests_properties(web.page PROPERTIES
     ENVIRONMENT NODE_PATH=${PROJECT_BINARY_DIR}/npm/node_modules
-    ATTACHED_FILES_ON_FAIL ${CMAKE_CURRENT_BINARY_DIR}/web-artefacts/page.png)
+    ATTACHED_FILES_ON_FAIL
+        "${CMAKE_CURRENT_BINARY_DIR}/web-artefacts/page.png;${CMAKE_CURRENT_BINARY_DIR}/web-artefacts/phone.png")

@@ -7,9 +7,12 @@
 // give what base2 writes for the bytes a terminal hands over; nothing
 // typed into one run, before or after its end, reaches the next; Tab and
 // Shift+Tab leave the terminal and type nothing; without WebAssembly or
-// JavaScript the page says why it cannot run. The page may ask for
-// nothing outside its folder. A screenshot of the page after the README's
-// session is left in ARTEFACTS.
+// JavaScript the page says why it cannot run. It fits a phone's screen and
+// one 320 px wide, takes what a phone's keyboard sends, installs and runs
+// offline over 127.0.0.1, runs under its Content-Security-Policy with no
+// violation, and axe-core finds no accessibility violation in it. The page
+// may ask for nothing outside its folder. Screenshots of the page after the
+// README's session and on a phone are left in ARTEFACTS.
 //
 //     node page_test.js PAGE_FOLDER CHROMIUM ARTEFACTS
 //
