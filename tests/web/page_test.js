@@ -41,22 +41,29 @@ function answered(input) {
 const readme = JSON.parse(execFileSync("python3",
     [path.join(source, "tests", "docs", "documents.py"), "session", "README.md", "A session"]));
 
-// Serves the page's folder on 127.0.0.1 alone.
-function serve() {
+// Serves ROOT (by default the page's folder) on 127.0.0.1 alone, on PORT
+// (by default any).
+function serve(root = folder, port = 0) {
     const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
         ".png": "image/png", ".webmanifest": "application/manifest+json" };
     const server = http.createServer((request, response) => {
         // A folder's address serves its index.html, as static hosts do.
         const asked = decodeURIComponent(new URL(request.url, "http://x").pathname);
-        const file = path.join(folder, asked.endsWith("/") ? asked + "index.html" : asked);
-        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        const file = path.join(root, asked.endsWith("/") ? asked + "index.html" : asked);
+        if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404).end();
             return;
         }
         response.writeHead(200, { "Content-Type": types[path.extname(file)] || "text/plain" });
         fs.createReadStream(file).pipe(response);
     });
-    return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
+    return new Promise(resolve => server.listen(port, "127.0.0.1", () => resolve(server)));
+}
+
+// Stops SERVER, its open connections too.
+function stopped(server) {
+    server.closeAllConnections();
+    return new Promise(resolve => server.close(resolve));
 }
 
 async function opened(browser, url, prepare, options) {
@@ -356,7 +363,8 @@ async function main() {
 
     // Over 127.0.0.1 the page installs as an app (in a profile of its own:
     // a private window never does) and keeps its files: with the server
-    // stopped, a reload still answers.
+    // stopped, a reload still answers. A next release's files, served at
+    // the same address, replace them on a visit online.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "base2-profile-"));
     const installed = await chromium.launchPersistentContext(profile, { executablePath: browserPath, args });
     try {
@@ -372,14 +380,42 @@ async function main() {
         const session = await installed.newCDPSession(page);
         const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
         assert.deepStrictEqual(installabilityErrors, [], "installability errors");
-        own.closeAllConnections();
-        await new Promise(resolve => own.close(resolve));
+        const port = own.address().port;
+        await stopped(own);
         await page.reload();
         await started(page);
         await typed(page, "10\n-1\n");
         await endsAsFor(page, "10\n-1\n");
+
+        const next = fs.mkdtempSync(path.join(os.tmpdir(), "base2-next-"));
+        fs.cpSync(folder, next, { recursive: true });
+        const worker = path.join(next, "service_worker.js");
+        fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const cache = "([^"]*)"/,
+            "const cache = \"$1-next\""));
+        const index = path.join(next, "index.html");
+        fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<h1>base2</h1>", "<h1>base2 next</h1>"));
+        const nextServer = await serve(next, port);
+        // A visit online finds the new service worker, which takes the page
+        // over with the next release's files, dropping the old; the visit
+        // after shows them.
+        await page.reload();
+        await started(page);
+        const until = Date.now() + deadline;
+        const replaced = names => names.length === 1 && names[0].endsWith("-next");
+        while (!replaced(await page.evaluate(() => caches.keys())) && Date.now() < until) {
+            await page.waitForTimeout(100);
+        }
+        await page.reload();
+        await started(page);
+        const heading = await page.locator("h1").textContent();
+        const kept = await page.evaluate(() => caches.keys());
+        await stopped(nextServer);
+        fs.rmSync(next, { recursive: true, force: true });
+        assert.strictEqual(heading, "base2 next", "the next release's page never came");
+        assert.strictEqual(kept.length, 1, `caches kept: ${kept}`);
+        assert.match(kept[0], /-next$/);
         assert.deepStrictEqual(problems, [], "errors on the page");
-        console.log("ok: installable over 127.0.0.1, and answers offline once visited");
+        console.log("ok: installable over 127.0.0.1, answers offline once visited, and takes the next release");
     } catch (error) {
         failures.push("installable and offline");
         console.log(`FAILED: installable and offline\n${error.message}`);
