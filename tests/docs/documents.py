@@ -17,6 +17,8 @@ without a line end, and the shell's prompt after it.
                                           typed and what base2 writes
     documents.py refresh PROGRAM          writes each session anew from what
                                           PROGRAM answers
+    documents.py where < TEXT             names the file and line of the block
+                                          that TEXT (a block, changed or not) is
     documents.py requote OLD_TEXTS        writes the new text of the dialogue
                                           where prose quotes the old one, OLD_TEXTS
                                           being an earlier dialogue_texts.h
@@ -255,6 +257,18 @@ def requote(old_header):
     return changed
 
 
+def where_of(text):
+    """Where the longest block is that TEXT holds, as it stands or with
+    VERSION written out, as the checks run them."""
+    def loose(block):
+        return re.escape(block.text).replace("VERSION", "[^/ ]+")
+    held = [block for block in all_blocks()
+            if not block.is_session and re.search(loose(block), text)]
+    if not held:
+        return "no block of the documents"
+    return max(held, key=lambda block: len(block.text)).where
+
+
 def block_under(path, heading, number=1):
     found = [block for block in all_blocks() if block.path == path and block.heading == heading]
     return found[number - 1]
@@ -275,6 +289,8 @@ if __name__ == "__main__":
         for problem in problems:
             print(problem, file=sys.stderr)
         sys.exit(1 if problems else 0)
+    elif sys.argv[1:] == ["where"]:
+        print(where_of(sys.stdin.read()))
     elif len(sys.argv) == 3 and sys.argv[1] == "requote":
         for path in requote(pathlib.Path(sys.argv[2]).read_text()):
             print("requoted: " + path)

@@ -7,12 +7,23 @@ document_block() {
     python3 tests/docs/documents.py block "$@"
 }
 
-# Runs TEXT, a document's block, in bash in the folder FOLDER.
+# Runs TEXT, a document's block, in bash in the folder FOLDER. Where it
+# fails, what it wrote goes to standard error whatever the caller does with
+# its output, after the document and line of the block.
 run_block() {
-    local folder=$1 text=$2
+    local folder=$1 text=$2 status=0
     shift 2
     echo "\$ $text" | sed '2,$s/^/  /' >&2
-    (cd "$folder" && bash -e -o pipefail -c "$text" block "$@")
+    (cd "$folder" && bash -e -o pipefail -c "$text" block "$@") > "$scratch/block.out" \
+        2> "$scratch/block.err" || status=$?
+    if ((status)); then
+        echo "the block at $(python3 tests/docs/documents.py where <<< "$text") failed" \
+            "with status $status; it wrote:" >&2
+        cat "$scratch/block.out" "$scratch/block.err" >&2
+        return "$status"
+    fi
+    cat "$scratch/block.out"
+    cat "$scratch/block.err" >&2
 }
 
 check_documents() {
