@@ -9,11 +9,11 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
 const { chromium } = require("playwright-core");
+const { serve, stopped } = require("../tests/web/static_server.js");
 
 const folder = path.resolve(__dirname, "..", "build-web");
 const browserPath = process.argv[2] || "/usr/bin/chromium-headless-shell";
@@ -28,23 +28,6 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Serves the page's folder on 127.0.0.1 alone; a folder's address is its index.html.
-function serve() {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-        ".png": "image/png", ".webmanifest": "application/manifest+json" };
-    const server = http.createServer((request, response) => {
-        const asked = new URL(request.url, "http://x").pathname;
-        const file = path.join(folder, asked.endsWith("/") ? asked + "index.html" : asked);
-        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "text/plain" });
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
 async function timedToPrompt(tab, url) {
     const opened = Date.now();
     await tab.goto(url);
@@ -56,7 +39,7 @@ async function timedToPrompt(tab, url) {
 // A first visit over 127.0.0.1, in a profile of its own, then a reload
 // once the service worker keeps the files.
 async function served() {
-    const server = await serve();
+    const server = await serve(folder);
     const url = `http://127.0.0.1:${server.address().port}/index.html`;
     const cold = [], kept = [];
     for (let round = 0; round < rounds; ++round) {
@@ -69,7 +52,7 @@ async function served() {
         await context.close();
         fs.rmSync(profile, { recursive: true, force: true });
     }
-    server.close();
+    await stopped(server);
     return { cold, kept };
 }
 
@@ -101,10 +84,8 @@ async function main() {
     await browser.close();
     console.log(`page files: ${size(page)} bytes; without the terminal widget ` +
         `(${terminal.join(", ")}): ${size(page) - size(terminal)} bytes; base2.js ${size(["base2.js"])}`);
-    console.log(`opening the page to the prompt, median of ${rounds}: ${median(toPrompt)} ms ` +
-        `(${Math.min(...toPrompt)} to ${Math.max(...toPrompt)})`);
-    console.log(`Enter to the answer, median of ${rounds}: ${median(toAnswer)} ms ` +
-        `(${Math.min(...toAnswer)} to ${Math.max(...toAnswer)})`);
+    console.log(spread("opening the page to the prompt", toPrompt));
+    console.log(spread("Enter to the answer", toAnswer));
     const { cold, kept } = await served();
     console.log(spread("over 127.0.0.1, a first visit to the prompt", cold));
     console.log(spread("over 127.0.0.1, a reload from the service worker to the prompt", kept));

@@ -22,11 +22,11 @@
 const assert = require("assert");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
 const { chromium } = require("playwright-core");
+const { serve, stopped } = require("./static_server.js");
 
 const [folder, browserPath, artefacts] = process.argv.slice(2).map(p => path.resolve(p));
 const source = path.resolve(__dirname, "..", "..");
@@ -41,37 +41,9 @@ function answered(input) {
 const readme = JSON.parse(execFileSync("python3",
     [path.join(source, "tests", "docs", "documents.py"), "session", "README.md", "A session"]));
 
-// Serves ROOT (by default the page's folder) on 127.0.0.1 alone, on PORT
-// (by default any).
-function serve(root = folder, port = 0) {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-        ".png": "image/png", ".webmanifest": "application/manifest+json" };
-    const server = http.createServer((request, response) => {
-        // A folder's address serves its index.html, as static hosts do.
-        const asked = decodeURIComponent(new URL(request.url, "http://x").pathname);
-        const file = path.join(root, asked.endsWith("/") ? asked + "index.html" : asked);
-        if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "text/plain" });
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise(resolve => server.listen(port, "127.0.0.1", () => resolve(server)));
-}
-
-// Stops SERVER, its open connections too.
-function stopped(server) {
-    server.closeAllConnections();
-    return new Promise(resolve => server.close(resolve));
-}
-
-async function opened(browser, url, prepare, options) {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    if (prepare) {
-        await prepare(page);
-    }
+// What PAGE asks for, and its problems: errors thrown or logged, and what
+// its Content-Security-Policy refused, which must be nothing.
+async function watched(page) {
     const requests = [];
     page.on("request", request => requests.push(request.url()));
     const problems = [];
@@ -81,9 +53,18 @@ async function opened(browser, url, prepare, options) {
             problems.push(message.text());
         }
     });
-    // What the page's Content-Security-Policy refused, which must be nothing.
     await page.addInitScript(() => document.addEventListener("securitypolicyviolation", event =>
         console.error(`refused by the page's policy: ${event.violatedDirective} ${event.blockedURI}`)));
+    return { requests, problems };
+}
+
+async function opened(browser, url, prepare, options) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    if (prepare) {
+        await prepare(page);
+    }
+    const { requests, problems } = await watched(page);
     await page.goto(url);
     if (!prepare) {
         await started(page);
@@ -140,7 +121,7 @@ async function main() {
     const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync"];
     const browser = await chromium.launch({ executablePath: browserPath, args });
-    const server = await serve();
+    const server = await serve(folder);
     const folderUrl = pathToFileURL(folder + path.sep).href;
     const served = `http://127.0.0.1:${server.address().port}/`;
     const failures = [];
@@ -170,7 +151,6 @@ async function main() {
     };
     await check("the README's session, from the folder", folderUrl, async page => {
         await readmeSession(page);
-        fs.mkdirSync(artefacts, { recursive: true });
         await page.screenshot({ path: path.join(artefacts, "page.png") });
     });
     await check("the README's session, from a server on 127.0.0.1", served, readmeSession);
@@ -355,8 +335,7 @@ async function main() {
         await ended(page);
         // The button has the focus once the run has ended.
         await page.keyboard.press("Enter");
-        await page.waitForFunction(() => window.base2.status === null && window.base2.output.length > 0,
-            null, { timeout: deadline });
+        await started(page);
         await typed(page, "9\n-1\n");
         await endsAsFor(page, "9\n-1\n");
     });
@@ -368,10 +347,9 @@ async function main() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "base2-profile-"));
     const installed = await chromium.launchPersistentContext(profile, { executablePath: browserPath, args });
     try {
-        const own = await serve();
+        const own = await serve(folder);
         const page = installed.pages()[0] || await installed.newPage();
-        const problems = [];
-        page.on("pageerror", error => problems.push(error.message));
+        const { problems } = await watched(page);
         await page.goto(`http://127.0.0.1:${own.address().port}/index.html`);
         await started(page);
         // Once the service worker has taken the page over, it has its files.
@@ -437,7 +415,7 @@ async function main() {
         await withoutScript.close();
     }
 
-    server.close();
+    await stopped(server);
     await browser.close();
     if (failures.length) {
         console.log(`${failures.length} failed: ${failures.join("; ")}`);
