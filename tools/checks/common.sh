@@ -37,6 +37,12 @@ trap end_check EXIT
 # The transcripts that a packaged program must answer exactly.
 packaged_transcripts=(typical_session not_numbers powershell_utf16le utf16le_cr_lf_bytes_inside_characters)
 
+# Fails unless man formats the manual page FILE into a page with its NAME.
+manual_page_reads() {
+    man -l "$1" > "$scratch/manual"
+    grep -q -x NAME "$scratch/manual"
+}
+
 # Runs one transcript through COMMAND... as the test suite does, each line
 # feed expected as LINE_END (LF or CRLF).
 expect_transcript() {

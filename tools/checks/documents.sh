@@ -112,8 +112,7 @@ check_documents() {
     HOME=$home run_block "$scratch/download" \
         "$(document_block README.md 'Other Linux systems' 1 | sed "s/VERSION/$version/g")"
     "$home/.local/bin/base2" < tests/transcripts/typical_session.in | cmp - tests/transcripts/typical_session.out
-    man -l "$home/.local/share/man/man1/base2.1" > "$scratch/manual"
-    grep -q -x NAME "$scratch/manual"
+    manual_page_reads "$home/.local/share/man/man1/base2.1"
     echo "$home/.local/bin/base2 answered tests/transcripts/typical_session.in exactly; its manual page reads"
 }
 

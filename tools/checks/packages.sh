@@ -171,28 +171,32 @@ check_linux_archive() {
     standard_modes "$archive"
     tar -tvzf "$archive" | awk '$2 != "0/0" { print; bad = 1 } END { exit bad }'
 
-    local program=$unpacked/base2 headers
-    headers=$(readelf -lW "$program")
-    if grep -q INTERP <<< "$headers" || readelf -dW "$program" | grep -q NEEDED; then
+    local program=$unpacked/base2 segments dynamic notes
+    segments=$(readelf -lW "$program")
+    dynamic=$(readelf -dW "$program")
+    notes=$(readelf -nW "$program")
+    if grep -q INTERP <<< "$segments" || grep -q NEEDED <<< "$dynamic"; then
         echo "$program needs a program interpreter or a shared library" >&2
         exit 1
     fi
-    grep -q GNU_RELRO <<< "$headers"
+    grep -q GNU_RELRO <<< "$segments"
     # The C library's oldest kernel, which the README names.
     local kernel=3.2.0
     [ "$machine" != aarch64 ] || kernel=3.7.0
-    readelf -nW "$program" | grep -q -F "OS: Linux, ABI: $kernel"
-    readelf -nW "$program" | grep -q "Build ID"
+    grep -q -F "OS: Linux, ABI: $kernel" <<< "$notes"
+    grep -q "Build ID" <<< "$notes"
     if readelf -SW "$program" | grep -q -F .symtab; then
         echo "$program is not stripped" >&2
         exit 1
     fi
     # Debian's armhf C library has no start for a static PIE.
+    local hardening="RELRO"
     if [ "$machine" != armv7 ]; then
         readelf -hW "$program" | grep -q -E 'Type: +DYN'
-        readelf -dW "$program" | grep -q -E 'FLAGS_1.*NOW.*PIE'
+        grep -q -E 'FLAGS_1.*NOW.*PIE' <<< "$dynamic"
+        hardening+=", PIE and BIND_NOW"
     fi
-    echo "static, with RELRO$([ "$machine" != armv7 ] && echo ", PIE and BIND_NOW"), stripped, with its build ID"
+    echo "static, with $hardening, stripped, with its build ID"
 
     linux_launcher "$machine" "$root"
     local transcript
@@ -208,8 +212,7 @@ check_linux_archive() {
         test "$status" -eq 132
         echo "on ARMv6 (qemu-arm -cpu arm1176): Illegal instruction, status $status"
     fi
-    man -l "$unpacked/base2.1" > "$scratch/manual"
-    grep -q -x "NAME" "$scratch/manual"
+    manual_page_reads "$unpacked/base2.1"
     python3 tests/packaging/check_notices.py --linked-only "$releases/release/build-linux-$machine/base2.map" \
         "$unpacked/THIRD-PARTY-NOTICES.txt"
 }
