@@ -61,19 +61,18 @@ function lineDiscipline(show) {
         while (length < editing.length && (editing[editing.length - length] & 0xc0) === 0x80) {
             length += 1;
         }
-        return Math.min(length, editing.length);
+        return length;
     }
 
+    // Takes back the last character, and the columns its echo took.
     function eraseLast() {
         if (!editing.length) {
             return;
         }
         const length = lastCharacterLength();
-        const last = editing[editing.length - length];
+        const first = editing[editing.length - length];
         editing.length -= length;
-        // A control character took two columns on the screen.
-        const columns = last < 0x20 && last !== 0x09 || last === 0x7f ? 2 : 1;
-        for (let i = 0; i < columns; i += 1) {
+        for (let column = 0; column < shown(first).length; column += 1) {
             echo([0x08, 0x20, 0x08]);
         }
     }
