@@ -1,8 +1,9 @@
 # The web page: base2.js, compiled by Emscripten, behind a terminal taken
 # from npm at the versions web/package-lock.json pins (xterm.js and its fit
-# add-on, which sizes it to its box), with the page's own line discipline, all in the build folder, so that the page
-# opens from it, from a folder the .zip unpacks into or from any static
-# host, and asks nothing of any other. base2-VERSION-web.zip is CPack's.
+# add-on, which sizes it to its box), with the page's own line discipline,
+# all in the build folder, so that the page opens from it, from a folder
+# the .zip unpacks into or from any static host, and asks nothing of any
+# other. base2-VERSION-web.zip is CPack's.
 find_program(NPM npm REQUIRED)
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(npm_folder ${PROJECT_BINARY_DIR}/npm)
