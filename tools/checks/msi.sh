@@ -73,15 +73,26 @@ expect_path_entries() {
 
 # Runs base2 by name from a new Command Prompt in another folder, with the
 # system PATH as Windows reads it, on a transcript; its answer must be exact.
+# Once, under CI's load, cmd did not find base2 on a PATH that held its
+# folder: a failure shows the script and its output, and a second try, once
+# the server has ended, tells such a hiccup of Wine's from a PATH that fails.
 expect_base2_on_path() {
-    local transcript=$1 script=$wine_prefix/drive_c/users/run-base2.cmd
+    local transcript=$1 script=$wine_prefix/drive_c/users/run-base2.cmd try
     # The input goes into the prefix: cmd reads a script in its own code
     # page, which need not hold the characters of this checkout's path.
     cp "tests/transcripts/$transcript.in" "$wine_prefix/drive_c/users/input.txt"
-    printf '@echo off\r\nset "PATH=%s"\r\ncd /d C:\\users\r\nbase2 < input.txt\r\n' \
-        "$(path_entries | paste -s -d ';')" > "$script"
-    in_wine wine cmd /c 'C:\users\run-base2.cmd' > "$scratch/path.out"
-    cmp "$scratch/path.out" <(sed -z 's/\n/\r\n/g' "tests/transcripts/$transcript.out")
+    for try in 1 2; do
+        printf '@echo off\r\nset "PATH=%s"\r\ncd /d C:\\users\r\nbase2 < input.txt\r\n' \
+            "$(path_entries | paste -s -d ';')" > "$script"
+        if in_wine wine cmd /c 'C:\users\run-base2.cmd' > "$scratch/path.out" 2> "$scratch/path.err" &&
+            cmp "$scratch/path.out" <(sed -z 's/\n/\r\n/g' "tests/transcripts/$transcript.out"); then
+            return
+        fi
+        echo "base2 from PATH did not answer $transcript exactly (try $try); the script:" >&2
+        cat "$script" "$scratch/path.out" "$scratch/path.err" >&2
+        in_wine wineserver --wait
+    done
+    exit 1
 }
 
 # Entries in Programs and Features named base2, by their versions.
