@@ -30,13 +30,14 @@ TEST(PrintBaseTwo, MatchesBitsetForEveryAcceptedNumber)
 }
 
 struct digits_case {
+    const char* name;
     std::int32_t number;
     const char* digits;
 };
 
 void PrintTo(const digits_case& c, std::ostream* os)
 {
-    *os << c.number;
+    *os << c.name;
 }
 
 class PrintBaseTwoDigits : public testing::TestWithParam<digits_case> {};
@@ -46,15 +47,15 @@ TEST_P(PrintBaseTwoDigits, WritesTwelveDigitsMostSignificantFirst)
     EXPECT_EQ(rendered(GetParam().number), header + GetParam().digits + "\n\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeNumbers, PrintBaseTwoDigits,
-    testing::Values(digits_case{0, "000000000000"}, digits_case{4095, "111111111111"},
-                    digits_case{2048, "100000000000"}, digits_case{2047, "011111111111"},
-                    digits_case{1, "000000000001"}, digits_case{5, "000000000101"},
-                    digits_case{10, "000000001010"}),
-    [](const testing::TestParamInfo<digits_case>& param_info) {
-        return "number_" + std::to_string(param_info.param.number);
-    });
+const digits_case digits_cases[] = {
+    {"number_0", 0, "000000000000"},       {"number_4095", 4095, "111111111111"},
+    {"number_2048", 2048, "100000000000"}, {"number_2047", 2047, "011111111111"},
+    {"number_1", 1, "000000000001"},       {"number_5", 5, "000000000101"},
+    {"number_10", 10, "000000001010"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EdgeNumbers, PrintBaseTwoDigits, testing::ValuesIn(digits_cases),
+                         testing::PrintToStringParamName());
 
 TEST(PrintBaseTwo, FlushesAfterEachLineEnd)
 {

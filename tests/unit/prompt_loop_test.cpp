@@ -437,7 +437,18 @@ void expect_one_error_line(const std::string& err, const std::string& problem)
     EXPECT_EQ(err.back(), '\n') << err;
 }
 
-class FailingOutput : public testing::TestWithParam<std::size_t> {};
+// Output that takes this many bytes, then fails.
+struct capacity_case {
+    const char* name;
+    std::size_t capacity;
+};
+
+void PrintTo(const capacity_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailingOutput : public testing::TestWithParam<capacity_case> {};
 
 TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
 {
@@ -446,7 +457,7 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
         endless += "5\n";
     }
     const std::string cycle = prompt + echo("5") + base_two("000000000101");
-    const std::size_t capacity = GetParam();
+    const std::size_t capacity = GetParam().capacity;
     failing_output output(capacity);
     // One character a read, so that the reads count the characters taken.
     std::size_t characters_read = 0;
@@ -462,13 +473,18 @@ TEST_P(FailingOutput, StopsReadingAndReportsTheFailure)
     EXPECT_LE(characters_read, 2 * reads_at_most);
 }
 
-// Output that fails at once, after one byte, right after the first prompt,
-// inside the echo line, at the last byte of the first answer, and several
-// cycles on: measured on the tests' texts, whatever their lengths.
-INSTANTIATE_TEST_SUITE_P(Capacities, FailingOutput,
-                         testing::Values(std::size_t{0}, std::size_t{1}, prompt.size(),
-                                         prompt.size() + 7, (prompt + five).size() - 1,
-                                         std::size_t{500}));
+// Measured on the tests' texts, whatever their lengths.
+const capacity_case capacity_cases[] = {
+    {"at_once", 0},
+    {"after_one_byte", 1},
+    {"right_after_the_first_prompt", prompt.size()},
+    {"inside_the_echo_line", prompt.size() + 7},
+    {"at_the_last_byte_of_the_first_answer", (prompt + five).size() - 1},
+    {"several_cycles_on", 500},
+};
+
+INSTANTIATE_TEST_SUITE_P(Capacities, FailingOutput, testing::ValuesIn(capacity_cases),
+                         testing::PrintToStringParamName());
 
 TEST(FailingOutput, FarewellThatCannotBeWrittenIsAFailure)
 {

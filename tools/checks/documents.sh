@@ -58,13 +58,15 @@ check_documents() {
     test "$(cat "$copy/ü/bin/base2")" = precious
     echo "the $installed installed files are gone; ü/bin/base2 in the current folder stayed"
 
-    step "doc/development.md: running one test, adding a transcript"
+    step "doc/development.md: running one test, adding a transcript, the check map"
     (cd "$copy" && cmake --preset default > /dev/null && cmake --build --preset default > /dev/null)
     run_block "$copy" "$(document_block doc/development.md 'Running one test')" > "$scratch/one-test"
     run_block "$copy" "$(document_block doc/development.md 'Adding a test')"
     run_block "$copy" "$(document_block doc/development.md 'Wider checks: `tools/verify`' |
         grep -F -- '--list' | sed 's/ *#.*//')" > "$scratch/list"
     grep -q -F 'verify.documents' "$scratch/list"
+    run_block "$copy" "$(document_block doc/development.md 'Changing a reading rule')" > "$scratch/covering"
+    grep -q -x -F 'Cases/Dialogue.WritesExactlyTheExpectedBytesAndExitsZero/plus_sign' "$scratch/covering"
 
     step "doc/development.md: texts of the dialogue changed, refreshed, and the suite passes"
     git -C "$copy" checkout --quiet -- .
