@@ -14,7 +14,9 @@ import unittest
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(SOURCE / "tools" / "checks"))
+sys.path.insert(0, str(SOURCE / "tests" / "programs"))
 import map as check_map  # noqa: E402
+from texts import NOT_A_NUMBER  # noqa: E402
 
 CONVERTER_TESTS = None
 
@@ -37,7 +39,7 @@ COVERING = [
     ("tests/model/dialogue_check.cpp", ["Cases/Dialogue.AgreesWithTheModelOfTheReadingRules/plus_sign"],
      ["transcript.spacing"]),
     ("packaging/changelog", ["changelog_entries"], ["transcript.spacing"]),
-    ("Please enter a whole number!", ["documents", "transcript.not_numbers", "DialogueCheck.RejectsBrokenDialogues"],
+    (NOT_A_NUMBER.decode().strip(), ["documents", "transcript.not_numbers", "DialogueCheck.RejectsBrokenDialogues"],
      ["changelog_entries"]),
 ]
 
