@@ -211,10 +211,11 @@ def configured(preset, build=None):
 
 @functools.cache
 def tracked():
-    """The files of the tree: git's, or in an unpacked source archive all
-    but the build folders'."""
+    """The files of the tree: git's, or in an unpacked source archive (which
+    may lie inside another checkout) all but the build folders'."""
+    top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True, cwd=SOURCE)
     listed = subprocess.run(["git", "ls-files", "-z"], capture_output=True, text=True, cwd=SOURCE)
-    if listed.returncode == 0:
+    if top.returncode == 0 and pathlib.Path(top.stdout.strip()).resolve() == SOURCE and listed.returncode == 0:
         names = listed.stdout.split("\0")
     else:
         names = [relative(p) for p in SOURCE.rglob("*")
