@@ -9,7 +9,9 @@ set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(npm_folder ${PROJECT_BINARY_DIR}/npm)
 set(modules ${npm_folder}/node_modules)
 file(MAKE_DIRECTORY ${npm_folder})
-# What the page takes of the packages, each as npm ci leaves it.
+# What the page takes of the packages, each as npm ci leaves it. npm's
+# cache and logs stay in the build folder: a builder's home may not be
+# writable, and nothing of a build goes outside its folder.
 set(taken
     ${modules}/@xterm/xterm/lib/xterm.js ${modules}/@xterm/xterm/css/xterm.css
     ${modules}/@xterm/xterm/LICENSE ${modules}/@xterm/addon-fit/lib/addon-fit.js
@@ -17,7 +19,9 @@ set(taken
 add_custom_command(OUTPUT ${modules}/.package-lock.json ${taken}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json ${web_source}/package-lock.json
         ${npm_folder}
-    COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    COMMAND ${CMAKE_COMMAND} -E env npm_config_cache=${npm_folder}/cache
+        npm_config_update_notifier=false
+        ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
     WORKING_DIRECTORY ${npm_folder}
     DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
     COMMENT "Taking the terminal from npm, as web/package-lock.json pins it"

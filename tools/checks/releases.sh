@@ -204,8 +204,10 @@ check_release() {
 
 # Another builder: a clone of its own, where it can reach it, on tmpfs where
 # /dev/shm is one, checked out with core.autocrlf=true as Git for Windows
-# does, under umask 027, another language and time zone. Its release must
-# be the same bytes as the fixture's.
+# does, under umask 027, another language and time zone, with a home it
+# cannot write. Its release must be the same bytes as the fixture's, and
+# it writes nothing outside its folder: a user other than root can write
+# only in its home and the folders open to all.
 check_another_builder() {
     step "Release: another builder, folder, file system and environment: the same bytes"
     local builder=base2-builder
@@ -214,17 +216,30 @@ check_another_builder() {
     if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
         shared=/dev/shm
     fi
-    local builder_folder
+    local builder_folder home started=$scratch/another-builder-started
     builder_folder=$(mktemp -d -p "$shared")
+    home=$(mktemp -d)
+    chmod 555 "$home"
     git clone --quiet --no-hardlinks --config core.autocrlf=true . "$builder_folder/base2"
     chown -R "$builder:" "$builder_folder"
-    runuser -u "$builder" -- env -i PATH="$PATH" HOME="$(getent passwd "$builder" | cut -d: -f6)" \
+    touch "$started"
+    runuser -u "$builder" -- env -i PATH="$PATH" HOME="$home" \
         LANG=C.UTF-8 TZ=Pacific/Auckland bash -c 'umask 027 && exec "$1"' release \
         "$builder_folder/base2/tools/release"
     same_release "$dist" "$builder_folder/base2/dist"
     echo "the same SHA256SUMS from root in $releases/release and $builder in" \
-        "$builder_folder ($(stat -f -c %T "$builder_folder"))"
-    rm -rf "$builder_folder"
+        "$builder_folder ($(stat -f -c %T "$builder_folder")), its home $home not writable"
+    local written
+    written=$(find /tmp /var/tmp /dev/shm /run/lock "$(getent passwd "$builder" | cut -d: -f6)" \
+        -xdev -newer "$started" -user "$builder" -not -path "$builder_folder" \
+        -not -path "$builder_folder/*" 2> /dev/null || true)
+    if [ -n "$written" ]; then
+        echo "$builder wrote outside $builder_folder:" >&2
+        echo "$written" >&2
+        exit 1
+    fi
+    echo "nothing written outside it"
+    rm -rf "$builder_folder" "$home"
 }
 
 check_signatures() {
