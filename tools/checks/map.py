@@ -181,6 +181,11 @@ def located(test):
     return arguments[:80], ""
 
 
+def property_of(test, name, default=()):
+    """The value of the CTest property NAME of TEST."""
+    return next((p["value"] for p in test.get("properties", []) if p["name"] == name), default)
+
+
 def check_name(command):
     rest = command[next(i for i, part in enumerate(command) if part.endswith("tools/checks/run")) + 1:]
     return rest[2] if rest[:1] == ["--needs-root"] else rest[0]
@@ -211,8 +216,8 @@ def configured(preset, build=None):
 
 @functools.cache
 def tracked():
-    """The files of the tree: git's, or in an unpacked source archive (which
-    may lie inside another checkout) all but the build folders'."""
+    """The files of the tree, a set: git's, or in an unpacked source archive
+    (which may lie inside another checkout) all but the build folders'."""
     top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True, cwd=SOURCE)
     listed = subprocess.run(["git", "ls-files", "-z"], capture_output=True, text=True, cwd=SOURCE)
     if top.returncode == 0 and pathlib.Path(top.stdout.strip()).resolve() == SOURCE and listed.returncode == 0:
@@ -220,7 +225,21 @@ def tracked():
     else:
         names = [relative(p) for p in SOURCE.rglob("*")
                  if not p.relative_to(SOURCE).parts[0].startswith(("build", ".git", "node_modules"))]
-    return sorted(name for name in names if name and (SOURCE / name).is_file())
+    return frozenset(name for name in names if name and (SOURCE / name).is_file())
+
+
+@functools.cache
+def by_base_name():
+    """The files of the tree by their names without their folders."""
+    names = {}
+    for name in sorted(tracked()):
+        names.setdefault(pathlib.Path(name).name, []).append(name)
+    return names
+
+
+@functools.cache
+def defines_tests(path):
+    return bool(re.search(r"^TEST", (SOURCE / path).read_text(), re.M))
 
 
 def included(path, directories):
@@ -258,7 +277,7 @@ def targets(build):
         read[target["id"]] = (target["name"], [str(build / a["path"]) for a in target.get("artifacts", [])],
                               sources, [d["id"] for d in target.get("dependencies", [])])
     made = {}
-    for identity, (name, artifacts, sources, dependencies) in read.items():
+    for name, artifacts, sources, dependencies in read.values():
         files, waiting = set(sources), list(dependencies)
         while waiting:
             other = read[waiting.pop()]
@@ -268,6 +287,7 @@ def targets(build):
     return made
 
 
+@functools.cache
 def named_files(path):
     """The files of the tree that a script names."""
     return named_in((SOURCE / path).read_text(errors="replace"), pathlib.Path(path).parent) - {path}
@@ -280,11 +300,8 @@ def named_in(text, folder):
     text = re.sub(r'""".*?"""', "", text, flags=re.S)
     text = re.sub(r"^\s*(#(?!include)|//).*$", "", text, flags=re.M)
     text = re.sub(r'"[^"\n]* [^"\n]*"' + r"|'[^'\n]* [^'\n]*'", "", text)
-    names = {}
-    for name in tracked():
-        names.setdefault(pathlib.Path(name).name, []).append(name)
     found = {name for name in tracked() if name in text}
-    found |= {only[0] for base, only in names.items() if len(only) == 1 and "." in base and base in text}
+    found |= {only[0] for base, only in by_base_name().items() if len(only) == 1 and "." in base and base in text}
     for module in re.findall(r"^(?:from|import) (\w+)", text, re.M) + re.findall(r"require\(['\"]\./(\w+)", text):
         for suffix in (".py", ".js"):
             if str(folder / (module + suffix)) in tracked():
@@ -310,14 +327,14 @@ def with_named(files):
 
 def binary_of(test):
     """The build folder of TEST: its tests' working folder is inside it."""
-    folder = next((p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"), "")
+    folder = property_of(test, "WORKING_DIRECTORY", "")
     return pathlib.Path(folder).parent if folder.endswith("/tests") else pathlib.Path(folder)
 
 
 def covered(test, built):
     """The files of the tree that TEST covers."""
     command = test.get("command", [])
-    environment = [v for p in test.get("properties", []) if p["name"] == "ENVIRONMENT" for v in p["value"]]
+    environment = list(property_of(test, "ENVIRONMENT"))
     words_of = [w for part in command + environment for w in re.split(r"[=;]", part)]
     files, own = set(), set()
     if any(part.endswith("tools/checks/run") for part in command):
@@ -327,10 +344,8 @@ def covered(test, built):
         holder, body = check_function(name)
         own = {"tools/checks/run", holder}
         files |= named_in(body, pathlib.Path("tools/checks"))
-        fixtures = [v for p in test.get("properties", []) if p["name"] == "FIXTURES_REQUIRED" for v in p["value"]]
-        if "release" in fixtures or name == "release":
+        if "release" in property_of(test, "FIXTURES_REQUIRED") or name == "release":
             files |= built.get("base2", ([], set()))[1]
-        command = []
     # A test handed the whole build (an install of it) covers every target.
     whole = str(binary_of(test)) in words_of
     for name, (artifacts, sources) in built.items():
@@ -345,7 +360,7 @@ def covered(test, built):
     if test["name"] in unit_cases():
         # A unit test covers the sources of its program, but no other test's file.
         own = unit_cases()[test["name"]][0].split(":")[0]
-        files = {f for f in files if f == own or not re.search(r"^TEST", (SOURCE / f).read_text(), re.M)}
+        files = {f for f in files if f == own or not defines_tests(f)}
     return files
 
 
@@ -379,8 +394,8 @@ def listed_tests(build, built):
 
 
 def show(test, where):
-    labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-    label = f" [{', '.join(labels[0])}]" if labels else ""
+    labels = property_of(test, "LABELS")
+    label = f" [{', '.join(labels)}]" if labels else ""
     print(f"{test['name']}{label}\n    {where}")
 
 
@@ -389,7 +404,7 @@ def asked_files(asked):
     for path in (relative(pathlib.Path(asked).resolve()), relative(SOURCE / asked)):
         if path in tracked():
             return [path]
-    holding = [name for name in tracked() if asked in (SOURCE / name).read_text(errors="replace")]
+    holding = [name for name in sorted(tracked()) if asked in (SOURCE / name).read_text(errors="replace")]
     if not holding:
         sys.exit(f"{asked!r} is no file of the tree, and no file of it holds that text")
     print(f"== {asked!r} is in: {', '.join(holding)}")
