@@ -10,7 +10,6 @@ a script or reads a file that is, or names, the file.
     map.py PRESET...                 every test of each preset
     map.py --covering FILE PRESET... the tests that cover FILE
     map.py --covering TEXT PRESET... the tests that cover a file holding TEXT
-    map.py --unit-names              the unit tests as their sources define them
 
 Each preset is configured here, as a fresh clone needs no build for it:
 the unit tests are read from their sources, not listed by the built
@@ -412,9 +411,6 @@ def asked_files(asked):
 
 
 def main(arguments):
-    if arguments[:1] == ["--unit-names"]:
-        print("\n".join(sorted(unit_cases())))
-        return
     asked = None
     if arguments[:1] == ["--covering"]:
         asked, arguments = set(asked_files(arguments[1])), arguments[2:]
