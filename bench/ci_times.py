@@ -42,7 +42,8 @@ def main():
                                     stderr=subprocess.STDOUT).returncode
         took = time.monotonic() - started
         used = resource.getrusage(resource.RUSAGE_CHILDREN)
-        results = [RESULT.match(line) for line in log.read_text(errors="replace").splitlines()]
+        lines = log.read_text(errors="replace").splitlines(keepends=True)
+        results = [RESULT.match(line.rstrip("\n")) for line in lines]
         results = sorted((m for m in results if m), key=lambda m: -float(m.group(3)))
         cores = arguments.cores or os.cpu_count()
         print(f"bash .ci/run: status {status}, {took:.0f} s on {cores} processors "
@@ -50,7 +51,7 @@ def main():
         for match in results[:arguments.top]:
             print(f"{float(match.group(3)):8.1f} s  {match.group(2):<7} {match.group(1)}")
         if status:
-            print("".join(log.read_text(errors="replace").splitlines(keepends=True)[-60:]), file=sys.stderr)
+            print("".join(lines[-60:]), file=sys.stderr)
         return status
 
 
